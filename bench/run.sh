@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of a build and the start-up measurement.
+set -euo pipefail
+build=${1:-build}
+for b in "$build"/bench/bench_*; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    "$b" --benchmark_min_time=0.2
+done
+if [ -f "$(dirname "$0")/startup.sh" ]; then
+    bash "$(dirname "$0")/startup.sh" "$build"
+fi
