@@ -1,0 +1,8 @@
+#include "tv/drivers/driver.h"
+
+namespace {
+TDriver* CurrentDriver = nullptr;
+}
+
+TDriver* GetDriver() { return CurrentDriver; }
+void SetDriver(TDriver* d) { CurrentDriver = d; }

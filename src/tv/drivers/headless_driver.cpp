@@ -1,0 +1,135 @@
+#include "tv/drivers/headless_driver.h"
+
+#include "tv/core/keys.h"
+#include "tv/drivers/cp437.h"
+
+THeadlessDriver::THeadlessDriver(int width, int height, int colors)
+    : Width(width), Height(height), Colors(colors),
+      Cells(static_cast<std::size_t>(width * height)) {}
+
+void THeadlessDriver::WriteRun(int x, int y, const TCell* cells, int count) {
+    if (y < 0 || y >= Height)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (x + i >= 0 && x + i < Width)
+            Cells[static_cast<std::size_t>(y * Width + x + i)] = cells[i];
+}
+
+void THeadlessDriver::SetCursor(int x, int y, bool visible, bool) {
+    Cursor = {x, y};
+    CursorShown = visible;
+}
+
+bool THeadlessDriver::WaitInput(TDriverInput& in, int) {
+    while (!Pending.empty()) {
+        TQueued q = std::move(Pending.front());
+        Pending.pop_front();
+        if (q.Step) {
+            q.Step();
+            // A step usually queues more input; give the program the chance
+            // to redraw before the next step runs.
+            in = TDriverInput{};
+            in.TimeMs = Clock;
+            return false;
+        }
+        in = q.Input;
+        if (in.Kind == TDriverInput::Resize) {
+            Width = in.Where.X;
+            Height = in.Where.Y;
+            Cells.assign(static_cast<std::size_t>(Width * Height), TCell{});
+        }
+        return true;
+    }
+    throw THeadlessExhausted();
+}
+
+void THeadlessDriver::Queue(TDriverInput in) {
+    Clock += Spacing;
+    in.TimeMs = Clock;
+    Pending.push_back({in, nullptr});
+}
+
+void THeadlessDriver::Key(std::uint16_t keyCode, std::uint8_t shift) {
+    TDriverInput in;
+    in.Kind = TDriverInput::Key;
+    in.KeyCode = keyCode;
+    in.ShiftState = shift;
+    Queue(in);
+}
+
+void THeadlessDriver::Type(std::string_view text) {
+    for (unsigned char c : text)
+        Key(KeyCodeOfChar(c));
+}
+
+void THeadlessDriver::MouseMove(int x, int y, std::uint8_t buttons) {
+    TDriverInput in;
+    in.Kind = TDriverInput::Mouse;
+    in.Where = {x, y};
+    in.Buttons = buttons;
+    Queue(in);
+}
+
+void THeadlessDriver::MouseDown(int x, int y, std::uint8_t buttons) { MouseMove(x, y, buttons); }
+void THeadlessDriver::MouseUp(int x, int y) { MouseMove(x, y, 0); }
+
+void THeadlessDriver::Click(int x, int y, std::uint8_t buttons) {
+    MouseDown(x, y, buttons);
+    MouseUp(x, y);
+}
+
+void THeadlessDriver::Resize(int width, int height) {
+    TDriverInput in;
+    in.Kind = TDriverInput::Resize;
+    in.Where = {width, height};
+    Queue(in);
+}
+
+void THeadlessDriver::Interrupt() {
+    TDriverInput in;
+    in.Kind = TDriverInput::Interrupt;
+    Queue(in);
+}
+
+void THeadlessDriver::Then(std::function<void()> step) { Pending.push_back({{}, std::move(step)}); }
+
+TCell THeadlessDriver::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height)
+        return {};
+    return Cells[static_cast<std::size_t>(y * Width + x)];
+}
+
+std::string THeadlessDriver::Line(int y) const {
+    std::string out;
+    for (int x = 0; x < Width; ++x) {
+        const unsigned char c = At(x, y).Ch;
+        AppendUtf8(out, c == 0 ? U' ' : Cp437ToUnicode(c));
+    }
+    return out;
+}
+
+std::vector<std::string> THeadlessDriver::Lines() const {
+    std::vector<std::string> v;
+    for (int y = 0; y < Height; ++y)
+        v.push_back(Line(y));
+    return v;
+}
+
+std::string THeadlessDriver::Text() const { return Region({0, 0, Width, Height}); }
+
+std::string THeadlessDriver::Region(const TRect& r) const {
+    std::string out;
+    for (int y = r.A.Y; y < r.B.Y; ++y) {
+        if (y > r.A.Y)
+            out += '\n';
+        for (int x = r.A.X; x < r.B.X; ++x) {
+            const unsigned char c = At(x, y).Ch;
+            AppendUtf8(out, c == 0 ? U' ' : Cp437ToUnicode(c));
+        }
+    }
+    return out;
+}
+
+bool THeadlessDriver::Contains(std::string_view utf8) const {
+    return Text().find(utf8) != std::string::npos;
+}

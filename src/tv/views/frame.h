@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tv/views/view.h"
+
+// The border of a window: its title, number, close and zoom icons and the
+// corner that resizes it. It fills the window's whole area, so the inside of
+// the window shows in the frame's colour wherever no control lies.
+class TFrame : public TView {
+public:
+    explicit TFrame(const TRect& bounds);
+
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    void SetState(std::uint16_t state, bool enable) override;
+    const TPalette* GetPalette() const override;
+};

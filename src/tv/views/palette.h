@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+// A colour palette: entry i (1-based) maps a view's colour i to an entry of
+// its owner's palette, or, at the application, to a text attribute.
+class TPalette {
+public:
+    TPalette() = default;
+    TPalette(std::initializer_list<std::uint8_t> entries) : Entries(entries) {}
+    TPalette(const char* bytes, std::size_t n)
+        : Entries(reinterpret_cast<const std::uint8_t*>(bytes),
+                  reinterpret_cast<const std::uint8_t*>(bytes) + n) {}
+
+    std::size_t Size() const { return Entries.size(); }
+    std::uint8_t operator[](std::size_t index) const { return Entries[index - 1]; }
+    std::uint8_t& operator[](std::size_t index) { return Entries[index - 1]; }
+    const std::vector<std::uint8_t>& Data() const { return Entries; }
+
+    friend bool operator==(const TPalette&, const TPalette&) = default;
+
+private:
+    std::vector<std::uint8_t> Entries;
+};
