@@ -19,8 +19,11 @@ endfunction()
 
 # A test program for one folder of tests/, run under CTest one test at a time.
 function(tillwrt_tests name dir)
-    cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(T "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    foreach(ex IN LISTS T_EXCLUDE)
+        list(FILTER srcs EXCLUDE REGEX "${ex}")
+    endforeach()
     if(NOT srcs)
         return()
     endif()

@@ -1,0 +1,72 @@
+#include "util/str_util.h"
+
+#include "tv/objects/decimal.h"
+
+Str255 DupStr(std::string_view s, std::uint8_t n) {
+    Str255 r;
+    if (s.empty())
+        r.Append(n, ' ');
+    else
+        while (r.size() < n)
+            r.Append(s.substr(0, n - r.size()));
+    return r;
+}
+
+Str255 RightStr(std::string_view s, std::uint8_t n) {
+    Str255 r;
+    if (s.size() < n) r.Append(n - s.size(), ' ');
+    r.Append(s.substr(0, n));
+    return r;
+}
+
+Str255 CenterStr(std::string_view s, std::uint8_t n) {
+    if (s.size() >= n) return Str255(s);
+    const std::size_t pad = n - s.size();
+    const std::size_t left = pad / 2;
+    Str255 r;
+    r.Append(left, ' ').Append(s).Append(pad - left, ' ');
+    return r;
+}
+
+// A search for an empty Sub finds nothing, as Pos does.
+Str255 Before(std::string_view s, std::string_view sub) {
+    const std::size_t p = sub.empty() ? std::string_view::npos : s.find(sub);
+    return Str255(p == std::string_view::npos ? s : s.substr(0, p));
+}
+
+Str255 After(std::string_view s, std::string_view sub) {
+    const std::size_t p = sub.empty() ? std::string_view::npos : s.find(sub);
+    return Str255(p == std::string_view::npos ? std::string_view(" ") : s.substr(p + sub.size()));
+}
+
+Str255 DollarStr(std::string_view s) {
+    Str255 r;
+    for (const char c : s)
+        if (IsMoneyChar(c)) r += c;
+
+    std::size_t point = r.View().find('.');
+    if (point == std::string_view::npos) {
+        point = r.size();
+        r += '.';
+    }
+    while (r.size() - point - 1 < 2 && r.size() < Str255::Capacity)
+        r += '0';
+
+    // Walking left from the point in steps of three: I is the 1-based position before which
+    // a comma goes, provided a digit stands just before it.
+    for (std::size_t i = point + 1; i > 3;) {
+        i -= 3;
+        if (i - 1 > 0 && r[i - 2] >= '0' && r[i - 2] <= '9') r.Insert(i - 1, ",");
+    }
+    return r;
+}
+
+double Dollar(std::string_view s) {
+    // A short text on the stack: money texts are 12 characters at most.
+    TStr<12> t;
+    for (const char c : s.substr(0, 12))
+        if (c != ',') t += c;
+    int code = 0;
+    const double value = ValReal(t, code);
+    return code == 0 ? value : 0.0;
+}
