@@ -1,0 +1,94 @@
+#include "tv/objects/dos_stream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TDosStream::TDosStream(const std::string& name, std::uint16_t mode) {
+    int flags = 0;
+    switch (mode) {
+    case stCreate:
+        flags = O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case stOpenRead:
+        flags = O_RDONLY;
+        break;
+    case stOpenWrite:
+        flags = O_WRONLY;
+        break;
+    case stOpen:
+        flags = O_RDWR;
+        break;
+    default:
+        TStream::Error(stInitError, EINVAL);
+        return;
+    }
+    Handle = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    if (Handle < 0) TStream::Error(stInitError, errno);
+}
+
+TDosStream::~TDosStream() {
+    if (Handle >= 0) ::close(Handle);
+}
+
+std::size_t TDosStream::ReadUpTo(void* buf, std::size_t count) {
+    auto* bytes = static_cast<char*>(buf);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(Handle, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Error(stReadError, errno);
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void TDosStream::DoRead(void* buf, std::size_t count) {
+    if (ReadUpTo(buf, count) < count && Status == stOk) Error(stReadError, 0);
+}
+
+void TDosStream::DoWrite(const void* buf, std::size_t count) {
+    const auto* bytes = static_cast<const char*>(buf);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(Handle, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Error(stWriteError, n < 0 ? errno : 0);
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::int64_t TDosStream::DoGetPos() {
+    const off_t pos = ::lseek(Handle, 0, SEEK_CUR);
+    if (pos < 0) {
+        Error(stError, errno);
+        return -1;
+    }
+    return pos;
+}
+
+std::int64_t TDosStream::DoGetSize() {
+    struct stat st {};
+    if (::fstat(Handle, &st) != 0) {
+        Error(stError, errno);
+        return -1;
+    }
+    return st.st_size;
+}
+
+void TDosStream::DoSeek(std::int64_t pos) {
+    if (::lseek(Handle, static_cast<off_t>(pos), SEEK_SET) < 0) Error(stError, errno);
+}
+
+void TDosStream::DoTruncate() {
+    const std::int64_t pos = TDosStream::DoGetPos();
+    if (pos >= 0 && ::ftruncate(Handle, static_cast<off_t>(pos)) != 0) Error(stWriteError, errno);
+}

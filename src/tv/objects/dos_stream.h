@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tv/objects/stream.h"
+
+#include <cstdint>
+#include <string>
+
+// A stream on a file, unbuffered: every Read and Write is a system call.
+// Modes: stCreate (a new, empty file; an existing one is emptied), stOpenRead,
+// stOpenWrite, stOpen. A file that cannot be opened, or an unknown mode, leaves the
+// stream with stInitError and the system's error number in ErrorInfo. Seeking past the
+// end is allowed; a write there fills the gap with zeros.
+class TDosStream : public TStream {
+public:
+    TDosStream(const std::string& name, std::uint16_t mode);
+    ~TDosStream() override;
+
+protected:
+    void DoRead(void* buf, std::size_t count) override;
+    void DoWrite(const void* buf, std::size_t count) override;
+    std::int64_t DoGetPos() override;
+    std::int64_t DoGetSize() override;
+    void DoSeek(std::int64_t pos) override;
+    void DoTruncate() override;
+
+    // Reads up to count bytes at the file's position and returns how many it got: less
+    // than count only at the end of the file or after an error (reported as stReadError).
+    std::size_t ReadUpTo(void* buf, std::size_t count);
+
+private:
+    int Handle = -1;
+};
