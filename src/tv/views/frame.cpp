@@ -7,6 +7,8 @@
 
 namespace {
 
+// Entries 1 and 2 are the passive frame and title, 3 and 4 the active ones,
+// 5 the icons (and the frame while it is dragged).
 const TPalette FramePalette{1, 1, 2, 2, 3};
 
 // Corner and line characters of code page 437: passive frames are single
@@ -36,8 +38,8 @@ void TFrame::Draw() {
     auto* win = dynamic_cast<TWindow*>(Owner);
     const bool active = (State & sfActive) != 0;
     const bool dragging = (State & sfDragging) != 0;
-    const std::uint8_t frameColor = MapColor(dragging ? 3 : active ? 2 : 1);
-    const std::uint8_t iconColor = MapColor(3);
+    const std::uint8_t frameColor = MapColor(dragging ? 5 : active ? 3 : 1);
+    const std::uint8_t iconColor = MapColor(5);
     const TFrameChars& fc = active && !dragging ? Double : Single;
     const int w = Size.X;
     TDrawBuffer b;

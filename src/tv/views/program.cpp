@@ -3,6 +3,7 @@
 #include "tv/drivers/driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/objects/memory.h"
 #include "tv/views/desktop.h"
 
 #include <cstdint>
@@ -111,9 +112,11 @@ void TProgram::GetEvent(TEvent& event) {
                 break;
         }
     }
+    // The status line sees every key first, and presses of the left button
+    // over it.
     if (StatusLine) {
         if ((event.What & evKeyDown) ||
-            ((event.What & evMouseDown) &&
+            ((event.What & evMouseDown) && event.Buttons == mbLeftButton &&
              FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == StatusLine))
             StatusLine->HandleEvent(event);
     }
@@ -146,6 +149,9 @@ void TProgram::Draw() {
 }
 
 void TProgram::Idle() {
+    // Take the safety reserve back once the memory it gave out is free again.
+    if (LowMemory())
+        RestoreReserve();
     if (StatusLine)
         StatusLine->Update();
     if (CommandSetChanged) {
@@ -203,6 +209,14 @@ void TProgram::Resized() {
 TView* TProgram::ValidView(TView* view) {
     if (!view)
         return nullptr;
+    if (LowMemory()) {
+        if (view->Owner)
+            Destroy(view);
+        else
+            delete view;
+        OutOfMemory();
+        return nullptr;
+    }
     if (!view->Valid(cmValid)) {
         if (view->Owner)
             Destroy(view);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "tv/dialogs/dialog.h"
+#include "tv/drivers/headless_driver.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// An application with a desktop on rows 1 to 23 of an 80 by 25 headless
+// screen; no menu bar and no status line.
+struct TScenarioProgram : TApplication {
+    TScenarioProgram() { InitProgram(); }
+};
+
+// A plain selectable control that records what reaches it. It takes
+// printable keys only when told to, as an input line would.
+struct TProbe : TView {
+    explicit TProbe(const TRect& bounds, bool takesLetters = false) : TView(bounds), TakesLetters(takesLetters) {
+        Options |= ofSelectable;
+        EventMask |= evBroadcast;
+    }
+    void HandleEvent(TEvent& event) override {
+        TView::HandleEvent(event);
+        if (event.What == evKeyDown && TakesLetters && event.CharCode() >= ' ' && event.ScanCode() == 0) {
+            Typed += static_cast<char>(event.CharCode());
+            ClearEvent(event);
+        } else if (event.What == evBroadcast && event.Command == ListenFor) {
+            ++Heard;
+        }
+    }
+    bool Valid(std::uint16_t command) override {
+        ++ValidCalls;
+        return command == cmCancel || Accepts;
+    }
+
+    bool TakesLetters;
+    bool Accepts = true;
+    std::uint16_t ListenFor = 0;
+    std::string Typed;
+    int Heard = 0;
+    int ValidCalls = 0;
+};
+
+// A dialog that also ends on any program command (100 and up), so that a
+// test learns which button was pressed from the result of the run.
+struct TTestDialog : TDialog {
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.What == evCommand && event.Command >= 100 && (State & sfModal)) {
+            EndModal(event.Command);
+            ClearEvent(event);
+        }
+    }
+};
+
+// Restores the global command set when a test has changed it.
+struct TCommandsGuard {
+    TCommandsGuard() { TView::GetCommands(Saved); }
+    ~TCommandsGuard() { TView::SetCommands(Saved); }
+    TCommandSet Saved;
+};
+
+class DialogScenario : public ::testing::Test {
+protected:
+    THeadlessDriver Screen{80, 25};
+    std::unique_ptr<TScenarioProgram> App;
+
+    void SetUp() override {
+        SetDriver(&Screen);
+        App = std::make_unique<TScenarioProgram>();
+    }
+    void TearDown() override {
+        App.reset();
+        SetDriver(nullptr);
+    }
+
+    // Runs the dialog modally on the desktop over the input queued so far.
+    static std::uint16_t Run(TDialog& dialog) { return Desktop->ExecView(&dialog); }
+
+    void Keys(std::initializer_list<std::uint16_t> keys) {
+        for (std::uint16_t k : keys)
+            Screen.Key(k);
+    }
+
+    // The screen rectangle r, one string per row.
+    std::vector<std::string> Rows(const TRect& r) const {
+        std::vector<std::string> rows;
+        std::istringstream in(Screen.Region(r));
+        for (std::string line; std::getline(in, line);)
+            rows.push_back(line);
+        return rows;
+    }
+};
