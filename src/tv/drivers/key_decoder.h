@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tv/drivers/driver.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+// Turns the bytes a terminal sends into keys and mouse reports. It knows the
+// forms of xterm, tmux, screen, rxvt and the Linux console: CSI and SS3
+// sequences with xterm modifier parameters, rxvt's modifier suffixes, Alt as
+// an Esc prefix, UTF-8 characters (typed as code page 437, others ignored),
+// and xterm mouse reports in the normal and the SGR encoding.
+//
+// The decoder never waits. Bytes that end in the middle of a sequence stay
+// pending; the caller calls Expire when no more bytes came within the Esc
+// delay, which turns a lone Esc into kbEsc.
+class TKeyDecoder {
+public:
+    void Feed(std::string_view bytes);
+    // True while the bytes fed so far end inside a sequence.
+    bool Incomplete() const { return !Pending.empty(); }
+    // Settles the pending bytes as they stand.
+    void Expire();
+    // Takes the next decoded input; false when none is ready.
+    bool Next(TDriverInput& in);
+    // The mouse buttons held according to the reports seen so far.
+    std::uint8_t MouseButtons() const { return Buttons; }
+
+private:
+    enum EResult { Done, NeedMore };
+
+    EResult DecodeOne(std::string_view s, std::size_t& used);
+    EResult DecodeEsc(std::string_view s, std::size_t& used, bool alt);
+    EResult DecodeCsi(std::string_view s, std::size_t& used, bool alt);
+    EResult DecodeSs3(std::string_view s, std::size_t& used, bool alt);
+    EResult DecodeUtf8(std::string_view s, std::size_t& used, bool alt);
+    void Control(unsigned char c, bool alt);
+    void Char(unsigned char c, bool alt);
+    void Mouse(int code, int x, int y, bool release);
+    void PushKey(std::uint16_t keyCode, std::uint8_t shift);
+
+    std::string Pending;
+    std::deque<TDriverInput> Ready;
+    std::uint8_t Buttons = 0;
+};
