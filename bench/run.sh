@@ -7,6 +7,5 @@ for b in "$build"/bench/bench_*; do
     echo "== $(basename "$b")"
     "$b" --benchmark_min_time=0.2
 done
-if [ -f "$(dirname "$0")/startup.sh" ]; then
-    bash "$(dirname "$0")/startup.sh" "$build"
-fi
+echo "== start-up and idle"
+python3 "$(dirname "$0")/startup.py" "$build"

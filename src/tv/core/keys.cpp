@@ -24,7 +24,8 @@ std::uint16_t GetAltCode(char c) {
         return kbAltMinus;
     if (u == '=')
         return kbAltEqual;
-    if (u == ' ')
+    // Alt-Space opens the system menu, whose title is the character 0xF0.
+    if (u == ' ' || u == 0xF0)
         return kbAltSpace;
     return 0;
 }
@@ -45,7 +46,7 @@ char GetAltChar(std::uint16_t keyCode) {
     if (keyCode == kbAltEqual)
         return '=';
     if (keyCode == kbAltSpace)
-        return ' ';
+        return static_cast<char>(0xF0);
     return 0;
 }
 

@@ -69,7 +69,8 @@ enum : std::uint8_t {
 
 // The Alt key code of a letter or digit (kbAltX for 'x' or 'X'), or 0.
 std::uint16_t GetAltCode(char c);
-// The letter or digit of an Alt key code (upper case), or 0.
+// The letter or digit of an Alt key code (upper case), or 0. Alt-Space
+// gives 0xF0, the title of the system menu.
 char GetAltChar(std::uint16_t keyCode);
 // The Ctrl key code of a letter (kbCtrlA for 'a'), or 0.
 std::uint16_t GetCtrlCode(char c);

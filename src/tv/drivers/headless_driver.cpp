@@ -25,7 +25,10 @@ bool THeadlessDriver::WaitInput(TDriverInput& in, int) {
         TQueued q = std::move(Pending.front());
         Pending.pop_front();
         if (q.Step) {
+            // What the step queues comes before the steps after it.
+            StepInsert = 0;
             q.Step();
+            StepInsert.reset();
             // A step usually queues more input; give the program the chance
             // to redraw before the next step runs.
             in = TDriverInput{};
@@ -46,7 +49,14 @@ bool THeadlessDriver::WaitInput(TDriverInput& in, int) {
 void THeadlessDriver::Queue(TDriverInput in) {
     Clock += Spacing;
     in.TimeMs = Clock;
-    Pending.push_back({in, nullptr});
+    Push({in, nullptr});
+}
+
+void THeadlessDriver::Push(TQueued q) {
+    if (StepInsert)
+        Pending.insert(Pending.begin() + static_cast<std::ptrdiff_t>((*StepInsert)++), std::move(q));
+    else
+        Pending.push_back(std::move(q));
 }
 
 void THeadlessDriver::Key(std::uint16_t keyCode, std::uint8_t shift) {
@@ -91,7 +101,7 @@ void THeadlessDriver::Interrupt() {
     Queue(in);
 }
 
-void THeadlessDriver::Then(std::function<void()> step) { Pending.push_back({{}, std::move(step)}); }
+void THeadlessDriver::Then(std::function<void()> step) { Push({{}, std::move(step)}); }
 
 TCell THeadlessDriver::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height)

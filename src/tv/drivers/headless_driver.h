@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,8 +17,10 @@ struct THeadlessExhausted : std::runtime_error {
 };
 
 // A screen in memory for tests. Tests queue input and steps; a step runs when
-// the program waits for input and none is queued, after the screen has been
-// brought up to date, so a step sees what the user would see at that moment.
+// the program waits for input and none is queued before it, after the screen
+// has been brought up to date, so a step sees what the user would see at that
+// moment. Input and steps queued by a running step come before the steps that
+// were queued after it.
 class THeadlessDriver : public TDriver {
 public:
     THeadlessDriver(int width = 80, int height = 25, int colors = 16);
@@ -64,6 +67,7 @@ private:
         std::function<void()> Step;
     };
     void Queue(TDriverInput in);
+    void Push(TQueued q);
 
     int Width, Height, Colors;
     std::vector<TCell> Cells;
@@ -71,4 +75,5 @@ private:
     TPoint Cursor;
     bool CursorShown = false;
     std::uint64_t Clock = 1000;
+    std::optional<std::size_t> StepInsert; // where a running step's input goes
 };

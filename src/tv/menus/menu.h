@@ -7,8 +7,9 @@
 struct TMenu;
 
 // One entry of a menu: a command item, a separator line (empty name, no
-// command) or a submenu. Items form a list through Next; a menu owns its items
-// and an item owns its submenu.
+// command) or a submenu. Items form a list through Next. A list belongs to
+// its first item: an item owns its submenu and the items after it, so a
+// whole tree is freed by deleting its head.
 struct TMenuItem {
     TMenuItem(std::string_view name, std::uint16_t command, std::uint16_t keyCode, std::uint16_t helpCtx,
               std::string_view param, TMenuItem* next = nullptr);
@@ -19,6 +20,8 @@ struct TMenuItem {
     TMenuItem& operator=(const TMenuItem&) = delete;
 
     bool IsLine() const { return Name.empty(); }
+    // The upper-case character between the ~ marks of the name, or 0.
+    char HotChar() const;
 
     TMenuItem* Next = nullptr;
     std::string Name;  // with ~ around the hot key; empty for a separator line
@@ -30,6 +33,8 @@ struct TMenuItem {
     TMenu* SubMenu = nullptr;
 };
 
+// A list of items; Default is the entry highlighted when the menu opens,
+// which follows the last choice.
 struct TMenu {
     explicit TMenu(TMenuItem* items = nullptr) : Items(items), Default(items) {}
     ~TMenu();

@@ -1,0 +1,215 @@
+#include "app/rcpt_app.h"
+
+#include "database/commands.h"
+#include "dos/paths.h"
+#include "help/help_contexts.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
+#include "tv/objects/dos_stream.h"
+#include "tv/views/desktop.h"
+
+#include <cstdlib>
+#include <memory>
+
+bool HelpShowing = false;
+TRcptApp* RcptApp = nullptr;
+
+const char* const AboutText = "\x03Tillwright 1.1\r"
+                              "\x03" "Cash receipts for small business\r"
+                              "\x03" "Copyright (c) 2026\r"
+                              "\x03" "The Tillwright developers";
+
+namespace {
+
+// The help window's colours, entries 64 to 71 of each palette.
+constexpr std::uint8_t HelpColor[8] = {0x37, 0x3F, 0x3A, 0x13, 0x13, 0x30, 0x3E, 0x1E};
+constexpr std::uint8_t HelpMono[8] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x07, 0x0F, 0x70};
+
+TPalette AppPaletteOf(int mode) {
+    std::vector<std::uint8_t> bytes = StandardAppPalette(mode).Data();
+    const std::uint8_t* help = mode == apColor ? HelpColor : HelpMono;
+    bytes.insert(bytes.end(), help, help + 8);
+    return TPalette(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The commands that GetEvent turns into help requests, and the topic of each
+// that has a fixed one.
+bool IsHelpCommand(std::uint16_t cmd) {
+    switch (cmd) {
+    case cmHelp:
+    case cmProg:
+    case cmFuture:
+    case cmAcknow:
+    case cmHelpIndex:
+    case cmHelpHelp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TRcptApp::TRcptApp() {
+    InitProgram();
+    RcptApp = this;
+    for (int mode = apColor; mode <= apMonochrome; ++mode)
+        Palettes[mode] = AppPaletteOf(mode);
+    // Report commands wait for the first file to be opened; cmUndo belongs to
+    // the help window.
+    DisableCommands(TCommandSet{cmUndo, cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
+    PutEvent(TEvent::Message(evCommand, cmAboutBox));
+}
+
+TRcptApp::~TRcptApp() {
+    if (RcptApp == this)
+        RcptApp = nullptr;
+}
+
+TMenuBar* TRcptApp::InitMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    // The system menu's title is the character 0xF0 (≡), which is also its
+    // hot key: Alt-Space.
+    const char system[] = {'~', static_cast<char>(0xF0), '~', 0};
+    return new TMenuBar(
+        r, NewMenu(
+               NewSubMenu(system, hcSystem,
+                   NewMenu(
+                       NewItem("~A~bout...", "", kbNoKey, cmAboutBox, hcNoContext,
+                       NewLine(
+                       NewItem("Ca~l~endar", "", kbNoKey, cmCalendar, hcSCalendar,
+                       NewItem("~C~alculator", "", kbNoKey, cmCalculator, hcSCalculator,
+                       NewLine(
+                       NewItem("Acknowledgements", "", kbNoKey, cmAcknow, hcAcknowledgements,
+                       NewItem("What's New", "", kbNoKey, cmProg, hcProgHistory,
+                       NewItem("Future Enhancements", "", kbNoKey, cmFuture, hcFuture,
+                       nullptr))))))))),
+               NewSubMenu("~F~ile", hcFile,
+                   NewMenu(
+                       NewItem("~O~pen...", "F3", kbF3, cmListOpen, hcFOpen,
+                       NewItem("~N~ew...", "", kbNoKey, cmNewFile, hcFNew,
+                       NewItem("~S~ave", "F2", kbF2, cmListSave, hcFSave,
+                       NewItem("~C~hange directory...", "", kbNoKey, cmChangeDir, hcFChangeDir,
+                       NewLine(
+                       NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcFExit,
+                       nullptr))))))),
+               NewSubMenu("~W~indow", hcWindows,
+                   NewMenu(
+                       NewItem("~M~ove", "Ctrl-F5", kbCtrlF5, cmResize, hcWSizeMove,
+                       NewItem("~N~ext", "F6", kbF6, cmNext, hcWNext,
+                       NewItem("~P~rev", "Shift-F6", kbShiftF6, cmPrev, hcWPrevious,
+                       NewItem("~C~lose", "Alt-F3", kbAltF3, cmClose, hcWClose,
+                       nullptr))))),
+               NewSubMenu("~O~ptions", hcOptions,
+                   NewMenu(
+                       NewItem("~M~ouse...", "", kbNoKey, cmMouse, hcOMouse,
+                       NewItem("~C~olors...", "", kbNoKey, cmColors, hcOColors,
+                       nullptr))),
+               NewSubMenu("~R~eports", hcReports,
+                   NewMenu(
+                       NewItem("Cash Tillwright", "", kbNoKey, cmDoPrintList, hcReportJournal,
+                       NewItem("Cash Report", "", kbNoKey, cmDoPrintCash, hcReportCash,
+                       NewItem("Receipts by Account", "", kbNoKey, cmDoPrintAccts, hcReportAccts,
+                       nullptr)))),
+               nullptr)))))));
+}
+
+TStatusLine* TRcptApp::InitStatusLine(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(
+        r, NewStatusDef(0, 65534,
+               NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
+               NewStatusKey("~F1~ Help", kbF1, cmHelp,
+               NewStatusKey("~F2~ Save", kbF2, cmListSave,
+               NewStatusKey("~F3~ Open", kbF3, cmListOpen,
+               NewStatusKey("~Alt-F3~ Close", kbAltF3, cmClose,
+               NewStatusKey("~F6~ Next", kbF6, cmNext,
+               NewStatusKey("~F10~ Menu", kbF10, cmMenu,
+               NewStatusKey("", kbCtrlF5, cmResize,
+               NewStatusKey("", kbShiftF6, cmPrev,
+               NewStatusKey("", kbShiftF1, cmHelpIndex,
+               nullptr)))))))))),
+           NewStatusDef(hcHelp, hcHelp,
+               NewStatusKey("~F1~ Help on Help", kbF1, cmHelpHelp,
+               NewStatusKey("~Alt-F1~ Previous Topic", kbAltF1, cmUndo,
+               NewStatusKey("~Shift-F1~ Index", kbShiftF1, cmHelpIndex,
+               NewStatusKey("~ESC~ Close Help", kbEsc, cmClose,
+               NewStatusKey("~F5~ Zoom", kbF5, cmZoom,
+               nullptr))))),
+           nullptr)));
+}
+
+const TPalette* TRcptApp::GetPalette() const { return &Palettes[AppPalette]; }
+
+void TRcptApp::GetEvent(TEvent& event) {
+    TApplication::GetEvent(event);
+    if (event.What == evCommand && IsHelpCommand(event.Command) && !HelpShowing)
+        HelpRequest(event);
+    else if (event.What == evMouseDown && event.Buttons != mbLeftButton)
+        event.What = evNothing; // the program answers the left button only
+}
+
+void TRcptApp::HelpRequest(TEvent& event) {
+    HelpShowing = true;
+    auto stream = std::make_unique<TDosStream>(CalcHelpName(), stOpenRead);
+    if (stream->Status != stOk) {
+        MessageBox("Could not open help file.", mfError | mfOKButton);
+    } else {
+        // FIXME: the help window on the chosen topic; until it exists an
+        // existing help file is opened and closed again.
+        ClearEvent(event);
+    }
+    HelpShowing = false;
+}
+
+void TRcptApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.What != evCommand)
+        return;
+    switch (event.Command) {
+    case cmDoPrintList:
+        Message(Desktop, evCommand, cmPrintList, nullptr);
+        break;
+    case cmDoPrintCash:
+        Message(Desktop, evCommand, cmPrintCash, nullptr);
+        break;
+    case cmDoPrintAccts:
+        Message(Desktop, evCommand, cmPrintAccts, nullptr);
+        break;
+    case cmAboutBox:
+        AboutBox();
+        break;
+    case cmOutOfMemory:
+        OutOfMemory();
+        break;
+    default:
+        return;
+    }
+    ClearEvent(event);
+}
+
+void TRcptApp::AboutBox() {
+    TRect r(0, 0, 40, 10);
+    if (Desktop)
+        r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
+    MessageBoxRect(r, AboutText, mfInformation | mfOKButton);
+}
+
+void TRcptApp::OutOfMemory() {
+    MessageBox("Not enough memory available to complete operation. Please remove some programs "
+               "from memory and try again.",
+               mfError | mfOKButton);
+}
+
+std::string CalcHelpName() {
+    std::string exe = ProgramPath();
+    if (exe.empty()) {
+        const char* path = std::getenv("PATH");
+        exe = FSearch("tillwrt", path ? path : "");
+    }
+    std::string dir = FSplit(exe).Dir;
+    if (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return FSearch("TILLWRT.HLP", dir);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tv/views/program.h"
+
+#include <string>
+
+// True while a help window is being prepared or shown; a help request that
+// arrives then is left to the help window's own viewer.
+extern bool HelpShowing;
+
+// The application: menus, status line, palettes, help requests and the
+// commands that concern the whole program.
+class TRcptApp final : public TApplication {
+public:
+    TRcptApp();
+    ~TRcptApp() override;
+
+    void GetEvent(TEvent& event) override;
+    const TPalette* GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    TMenuBar* InitMenuBar(TRect r) override;
+    TStatusLine* InitStatusLine(TRect r) override;
+    void OutOfMemory() override;
+
+    // The palettes of the three screen modes, which the colour dialog edits.
+    TPalette Palettes[3];
+
+private:
+    void HelpRequest(TEvent& event);
+    void AboutBox();
+};
+
+// The single application object, while it exists.
+extern TRcptApp* RcptApp;
+
+// The full name of the help file: TILLWRT.HLP in the current directory, or
+// else beside the program; empty when neither holds it.
+std::string CalcHelpName();
+
+// The text of the About box.
+extern const char* const AboutText;

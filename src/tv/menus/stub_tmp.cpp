@@ -1,4 +1,0 @@
-// Temporary until the menus land.
-#include "tv/menus/menu_bar.h"
-#include "tv/menus/status_line.h"
-void TStatusLine::Update() {}

@@ -1,0 +1,206 @@
+#include "app/rcpt_app.h"
+#include "app/report_stream.h"
+#include "database/commands.h"
+#include "help/help_contexts.h"
+#include "tv/drivers/headless_driver.h"
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
+#include "tv/views/desktop.h"
+#include "tv/views/window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+struct RcptAppTest : ::testing::Test {
+    THeadlessDriver Screen{80, 25};
+    std::filesystem::path OldDir = std::filesystem::current_path();
+    std::filesystem::path Dir;
+
+    void SetUp() override {
+        SetDriver(&Screen);
+        Dir = std::filesystem::temp_directory_path() /
+              ("tillwrt-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(Dir);
+        std::filesystem::current_path(Dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(OldDir);
+        std::filesystem::remove_all(Dir);
+        SetDriver(nullptr);
+    }
+    // Closes the About box that start-up shows.
+    void CloseAbout() { Screen.Key(kbEnter); }
+};
+
+TEST_F(RcptAppTest, StartsWithMenuStatusLineAndAboutBox) {
+    TRcptApp app;
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Line(0), HasSubstr("≡"));
+        EXPECT_THAT(Screen.Line(0), HasSubstr("File"));
+        EXPECT_THAT(Screen.Line(0), HasSubstr("Window"));
+        EXPECT_THAT(Screen.Line(0), HasSubstr("Options"));
+        EXPECT_THAT(Screen.Line(0), HasSubstr("Reports"));
+        EXPECT_EQ(Screen.Line(24).substr(0, 60),
+                  " Alt-X Exit  F1 Help  F2 Save  F3 Open  Alt-F3 Close  F6 Nex");
+        // The About box: 40 by 10, centred on the 80 by 23 desktop.
+        EXPECT_EQ(Screen.Region(TRect(20, 7, 60, 17)),
+                  "╔═[■]════════ Information ═════════════╗\n"
+                  "║                                      ║\n"
+                  "║            Tillwright 1.1            ║\n"
+                  "║   Cash receipts for small business   ║\n"
+                  "║          Copyright (c) 2026          ║\n"
+                  "║       The Tillwright developers      ║\n"
+                  "║                                      ║\n"
+                  "║                 OK    ▄              ║\n"
+                  "║               ▀▀▀▀▀▀▀▀▀              ║\n"
+                  "╚══════════════════════════════════════╝");
+        CloseAbout();
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), Not(HasSubstr("Tillwright 1.1")));
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+}
+
+TEST_F(RcptAppTest, ReportCommandsDisabledAtStart) {
+    TRcptApp app;
+    for (std::uint16_t cmd : {+cmDoPrintList, +cmDoPrintCash, +cmDoPrintAccts, +cmUndo})
+        EXPECT_FALSE(TView::CommandEnabled(cmd)) << cmd;
+    EXPECT_TRUE(TView::CommandEnabled(cmAboutBox));
+}
+
+TEST_F(RcptAppTest, MissingHelpFileGivesMessage) {
+    TRcptApp app;
+    CloseAbout();
+    Screen.Key(kbF1);
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("Could not open help file."));
+        Screen.Key(kbEnter);
+        Screen.Key(kbShiftF1); // the index, through a key the status line does not show
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("Could not open help file."));
+        Screen.Key(kbEnter);
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+    EXPECT_FALSE(HelpShowing);
+}
+
+TEST_F(RcptAppTest, HelpFileInCurrentDirectoryIsFound) {
+    std::ofstream("TILLWRT.HLP") << "x";
+    EXPECT_EQ(CalcHelpName(), "TILLWRT.HLP");
+    std::filesystem::remove("TILLWRT.HLP");
+    EXPECT_EQ(CalcHelpName(), "");
+}
+
+TEST_F(RcptAppTest, RightAndMiddleClicksDoNothing) {
+    TRcptApp app;
+    CloseAbout();
+    Screen.Then([&] {
+        // Over the status line's "Alt-X Exit" and over the menu bar.
+        Screen.Click(3, 24, mbRightButton);
+        Screen.Click(3, 24, mbMiddleButton);
+        Screen.Click(10, 0, mbRightButton);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(app.EndState, 0);
+        Screen.Click(3, 24, mbLeftButton);
+    });
+    app.Run();
+    EXPECT_EQ(app.EndState, cmQuit);
+}
+
+TEST_F(RcptAppTest, ReportCommandsReachTheFocusedWindowUnderTheirOtherNumbers) {
+    struct TSpy : TWindow {
+        using TWindow::TWindow;
+        std::vector<std::uint16_t> Got;
+        void HandleEvent(TEvent& e) override {
+            if (e.What == evCommand && (e.Command == cmPrintList || e.Command == cmPrintCash ||
+                                        e.Command == cmPrintAccts)) {
+                Got.push_back(e.Command);
+                ClearEvent(e);
+                return;
+            }
+            TWindow::HandleEvent(e);
+        }
+    };
+    TRcptApp app;
+    auto* spy = new TSpy(TRect(0, 0, 30, 10), "Spy", 1);
+    Desktop->Insert(spy);
+    TView::EnableCommands(TCommandSet{cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
+    for (std::uint16_t cmd : {+cmDoPrintList, +cmDoPrintCash, +cmDoPrintAccts}) {
+        TEvent e = TEvent::Message(evCommand, cmd);
+        app.HandleEvent(e);
+        EXPECT_EQ(e.What, evNothing);
+    }
+    EXPECT_EQ(spy->Got, (std::vector<std::uint16_t>{cmPrintList, cmPrintCash, cmPrintAccts}));
+}
+
+TEST_F(RcptAppTest, PalettesHaveSeventyOneEntriesWithHelpColours) {
+    TRcptApp app;
+    for (int mode : {apColor, apBlackWhite, apMonochrome})
+        EXPECT_EQ(app.Palettes[mode].Size(), 71u);
+    EXPECT_EQ(app.Palettes[apColor][64], 0x37);
+    EXPECT_EQ(app.Palettes[apColor][71], 0x1E);
+    EXPECT_EQ(app.Palettes[apBlackWhite][67], 0x70);
+    EXPECT_EQ(app.Palettes[apColor][62], 0);
+    EXPECT_EQ(app.Palettes[apColor][63], 0);
+}
+
+TEST(StreamErrorText, NumbersRightAlignedInFive) {
+    EXPECT_EQ(StreamErrorText(-2, 0), "\x03Stream error:    -2 (    0)");
+    EXPECT_EQ(StreamErrorText(-4, 12345), "\x03Stream error:    -4 (12345)");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RcptAppTest, MenusOpenFromTheKeyboard) {
+    TRcptApp app;
+    CloseAbout();
+    Screen.Key(kbF10); // highlights the bar; Enter opens the box
+    Screen.Key(kbEnter);
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("About..."));
+        Screen.Key(kbEsc);
+        Screen.Key(kbAltSpace); // the hot key of the ≡ menu
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("Future Enhancements"));
+        Screen.Key(kbEsc);
+        Screen.Key(kbAltR);
+    });
+    Screen.Then([&] {
+        // The report items are there, in the menu's disabled colour (the
+        // first is highlighted, so the second is looked at).
+        const auto lines = Screen.Lines();
+        int row = -1;
+        for (int y = 0; y < 25; ++y)
+            if (lines[static_cast<std::size_t>(y)].find("Cash Report") != std::string::npos)
+                row = y;
+        ASSERT_GE(row, 0);
+        int col = -1;
+        for (int x = 0; x < 80 && col < 0; ++x)
+            if (Screen.At(x, row).Ch == 'C')
+                col = x;
+        EXPECT_EQ(Screen.AttrAt(col + 1, row), app.Palettes[apColor][3]);
+        Screen.Key(kbEsc);
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+}
+
+} // namespace

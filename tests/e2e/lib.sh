@@ -1,0 +1,111 @@
+# Helpers for terminal tests: the real binary in a private tmux server.
+# Source this file; call e2e_start BINARY [WIDTH HEIGHT], then send keys and
+# wait for texts on the screen.
+set -u
+
+E2E_SOCKET="tillwrt-e2e-$$"
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tillwrt-e2e.XXXXXX")
+E2E_FAILS=0
+E2E_PASSES=0
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# e2e_start BINARY [WIDTH HEIGHT [ENV...]]: runs the program in a new session
+# in E2E_DIR/work; its exit code lands in E2E_DIR/rc.
+e2e_start() {
+    local bin=$1 w=${2:-80} h=${3:-25}
+    shift 3 2>/dev/null || shift $#
+    mkdir -p "$E2E_DIR/work"
+    rm -f "$E2E_DIR/rc"
+    local envs="LANG=C.UTF-8 TERM=xterm-256color TILLWRT_TODAY=1992-07-15 $*"
+    e2e_tmux new-session -d -s main -x "$w" -y "$h" -c "$E2E_DIR/work" \
+        "echo BEFORE-RUN; env $envs '$bin'; echo \$? > '$E2E_DIR/rc'; echo AFTER-RUN; sleep 600"
+    e2e_tmux set-option -t main -g status off >/dev/null
+    e2e_tmux resize-window -t main -x "$w" -y "$h" >/dev/null 2>&1 || true
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t main; }
+
+e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+
+# e2e_wait TEXT [SECONDS]: waits until TEXT is on the screen.
+e2e_wait() {
+    local text=$1 secs=${2:-5} i=0
+    while [ $i -lt $((secs * 20)) ]; do
+        if e2e_screen | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# e2e_wait_gone TEXT [SECONDS]: waits until TEXT is no longer on the screen.
+e2e_wait_gone() {
+    local text=$1 secs=${2:-5} i=0
+    while [ $i -lt $((secs * 20)) ]; do
+        if ! e2e_screen | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# e2e_wait_exit [SECONDS]: waits for the program to end; prints its exit code.
+e2e_wait_exit() {
+    local secs=${1:-5} i=0
+    while [ $i -lt $((secs * 20)) ]; do
+        if [ -s "$E2E_DIR/rc" ]; then
+            cat "$E2E_DIR/rc"
+            return 0
+        fi
+        sleep 0.05
+        i=$((i + 1))
+    done
+    echo "timeout"
+    return 1
+}
+
+e2e_ok() {
+    E2E_PASSES=$((E2E_PASSES + 1))
+    echo "ok - $1"
+}
+
+e2e_fail() {
+    E2E_FAILS=$((E2E_FAILS + 1))
+    echo "not ok - $1"
+    echo "---- screen ----"
+    e2e_screen | sed 's/^/| /'
+    echo "----------------"
+}
+
+# e2e_check NAME COMMAND...: runs the command, records the result.
+e2e_check() {
+    local name=$1
+    shift
+    if "$@"; then e2e_ok "$name"; else e2e_fail "$name"; fi
+}
+
+e2e_line() { e2e_screen | sed -n "$(($1 + 1))p"; }
+
+e2e_done() {
+    echo "$E2E_PASSES passed, $E2E_FAILS failed"
+    [ "$E2E_FAILS" -eq 0 ]
+}
+
+# e2e_cells ROW COL LEN: the characters of the screen at a row and columns
+# (0-based), counted as characters, not bytes.
+e2e_cells() {
+    local line
+    line=$(e2e_line "$1")
+    LC_ALL=C.UTF-8 bash -c 'l=$1; printf "%s" "${l:$2:$3}"' _ "$line" "$2" "$3"
+}
