@@ -8,7 +8,7 @@ import statistics
 import sys
 import time
 
-MARK = b"F10 Menu"  # the status line is written last in the first frame
+MARK = b" Menu"  # the end of the status line, the last row of the first frame
 
 
 def cpu_ticks(pid):
