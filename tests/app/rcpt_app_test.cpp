@@ -204,3 +204,44 @@ TEST_F(RcptAppTest, MenusOpenFromTheKeyboard) {
 }
 
 } // namespace
+
+namespace {
+
+int ExitCode = -1;
+void RecordExit(int code) { ExitCode = code; }
+
+TEST_F(RcptAppTest, StreamErrorWhileWritingShowsTheMessageAndEnds) {
+    TRcptApp app;
+    ExitCode = -1;
+    auto* saved = StreamErrorExit;
+    StreamErrorExit = RecordExit;
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("Stream error:    -2 ("));
+        Screen.Key(kbEnter);
+    });
+    TReportStream s((Dir / "no-such-dir" / "AT199207.RCT").string(), stCreate, 1024);
+    StreamErrorExit = saved;
+    EXPECT_EQ(ExitCode, 1);
+}
+
+TEST_F(RcptAppTest, NoColorChoosesTheBlackAndWhitePalette) {
+    ::setenv("NO_COLOR", "1", 1);
+    {
+        TRcptApp app;
+        EXPECT_EQ(AppPalette, apBlackWhite);
+    }
+    ::unsetenv("NO_COLOR");
+    {
+        TRcptApp app;
+        EXPECT_EQ(AppPalette, apColor);
+    }
+    THeadlessDriver mono(80, 25, 2);
+    SetDriver(&mono);
+    {
+        TRcptApp app;
+        EXPECT_EQ(AppPalette, apBlackWhite);
+    }
+    SetDriver(&Screen);
+}
+
+} // namespace
