@@ -30,6 +30,11 @@ e2e_keys Right
 e2e_check "Right walks to File" e2e_wait "Change directory..."
 e2e_keys Right Right Right
 e2e_check "Reports menu shows its items" e2e_wait "Receipts by Account"
+# Dimmed: the report commands are disabled until a file is opened, so their
+# items are drawn in dark grey.
+dimmed() { e2e_tmux capture-pane -e -p -t main | grep -a "$1" | sed 's/\x1b/ESC/g' | grep -q "ESC\[90m *$1"; }
+e2e_check "Reports entries are dimmed" dimmed "Cash Report"
+e2e_check "Receipts by Account is dimmed" dimmed "Receipts by Account"
 e2e_keys Escape
 e2e_check "Esc leaves the menu" e2e_wait_gone "Receipts by Account"
 
