@@ -20,7 +20,13 @@ void THeadlessDriver::SetCursor(int x, int y, bool visible, bool) {
     CursorShown = visible;
 }
 
-bool THeadlessDriver::WaitInput(TDriverInput& in, int) {
+bool THeadlessDriver::WaitInput(TDriverInput& in, int timeoutMs) {
+    // A look without waiting neither runs steps nor runs out.
+    if (timeoutMs == 0 && (Pending.empty() || Pending.front().Step)) {
+        in = TDriverInput{};
+        in.TimeMs = Clock;
+        return false;
+    }
     while (!Pending.empty()) {
         TQueued q = std::move(Pending.front());
         Pending.pop_front();

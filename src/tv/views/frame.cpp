@@ -28,6 +28,17 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
 
 const TPalette* TFrame::GetPalette() const { return &FramePalette; }
 
+// Frames narrower than 12 columns have no room for the icons.
+bool TFrame::HasCloseIcon() const {
+    const auto* win = dynamic_cast<const TWindow*>(Owner);
+    return win && (win->Flags & wfClose) && Size.X >= 12;
+}
+
+bool TFrame::HasZoomIcon() const {
+    const auto* win = dynamic_cast<const TWindow*>(Owner);
+    return win && (win->Flags & wfZoom) && Size.X >= 12;
+}
+
 void TFrame::SetState(std::uint16_t state, bool enable) {
     TView::SetState(state, enable);
     if (state & (sfActive | sfDragging))
@@ -48,24 +59,29 @@ void TFrame::Draw() {
     b.MoveChar(0, fc.Top, frameColor, w);
     b.PutChar(0, fc.TopLeft);
     b.PutChar(w - 1, fc.TopRight);
-    // Columns left..right (inclusive) are free for the title.
+    // Columns left..right (inclusive) are free for the title. The number
+    // keeps its place beside the zoom icon's whether the icon shows or not,
+    // so it stays put when the window is selected.
     int left = 2, right = w - 3;
-    if (win && active && (win->Flags & wfClose) && w >= 12) {
+    if (HasCloseIcon() && active) {
         b.MoveStr(2, "[ ]", frameColor);
         b.PutChar(3, 0xFE);
         b.PutAttribute(3, iconColor);
         left = 6;
     }
-    if (win && active && (win->Flags & wfZoom) && w >= 12) {
+    if (HasZoomIcon() && active) {
         const bool zoomed = Owner->Owner && win->Size == Owner->Owner->Size;
         b.MoveStr(w - 5, "[ ]", frameColor);
         b.PutChar(w - 4, zoomed ? 0x12 : 0x18);
         b.PutAttribute(w - 4, iconColor);
         right = w - 7;
     }
-    if (win && win->Number != wnNoNumber && win->Number < 10 && right - 1 > left) {
-        b.PutChar(right, static_cast<std::uint8_t>('0' + win->Number));
-        right -= 2;
+    if (win && win->Number != wnNoNumber && win->Number < 10) {
+        const int at = HasZoomIcon() ? w - 7 : w - 3;
+        if (at - 1 > left) {
+            b.PutChar(at, static_cast<std::uint8_t>('0' + win->Number));
+            right = at - 2;
+        }
     }
     if (win) {
         const int room = right - left + 1 - 2;
@@ -107,7 +123,7 @@ void TFrame::HandleEvent(TEvent& event) {
     const TPoint p = MakeLocal(event.Where);
     const bool active = (State & sfActive) != 0;
     if (p.Y == 0) {
-        if (active && (win->Flags & wfClose) && p.X >= 2 && p.X <= 4) {
+        if (active && HasCloseIcon() && p.X >= 2 && p.X <= 4) {
             // The icon acts when the button comes up over it.
             while (MouseEvent(event, evMouseMove)) {
             }
@@ -119,7 +135,7 @@ void TFrame::HandleEvent(TEvent& event) {
             ClearEvent(event);
             return;
         }
-        if (active && (win->Flags & wfZoom) && (p.X >= Size.X - 5 && p.X <= Size.X - 3)) {
+        if (active && HasZoomIcon() && (p.X >= Size.X - 5 && p.X <= Size.X - 3)) {
             TEvent zoom = TEvent::Message(evCommand, cmZoom, win);
             PutEvent(zoom);
             ClearEvent(event);

@@ -13,4 +13,8 @@ public:
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t state, bool enable) override;
     const TPalette* GetPalette() const override;
+
+private:
+    bool HasCloseIcon() const;
+    bool HasZoomIcon() const;
 };

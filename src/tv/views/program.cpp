@@ -6,6 +6,7 @@
 #include "tv/objects/memory.h"
 #include "tv/views/desktop.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,6 +30,7 @@ TProgram::TProgram() : TGroup(ScreenRect()) {
     Application = this;
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
+    SetCommands(InitialCommands());
     ScreenBuf.Resize(Size);
     const char* noColor = std::getenv("NO_COLOR");
     const TDriver* d = GetDriver();
@@ -94,6 +96,12 @@ void TProgram::GetEvent(TEvent& event) {
             if (Queue.AutoEvent(d.NowMs(), event))
                 break;
             Idle();
+            // Idle work, or a test step, may have put an event.
+            if (!Pending.empty()) {
+                event = Pending.front();
+                Pending.pop_front();
+                break;
+            }
             Compose();
             TDriverInput in;
             if (!d.WaitInput(in, Queue.WaitTimeout(d.NowMs())))
@@ -248,14 +256,41 @@ std::uint16_t TProgram::ExecuteDialog(TView* dialog, void* data) {
     return result;
 }
 
-void TProgram::DeferDestroy(std::unique_ptr<TView> view) {
+void TProgram::DeferDestroy(std::unique_ptr<TView> view, int level) {
     if (view)
-        Deferred.emplace_back(Depth, std::move(view));
+        Deferred.emplace_back(level < 0 ? Depth : std::min(level, Depth), std::move(view));
+}
+
+bool TProgram::IsDeferred(const TView* view) const {
+    return std::any_of(Deferred.begin(), Deferred.end(),
+                       [view](const auto& d) { return d.second.get() == view; });
+}
+
+bool TProgram::EventAvail() {
+    if (!Pending.empty())
+        return true;
+    TDriver* d = GetDriver();
+    TDriverInput in;
+    TEvent event;
+    while (d && d->WaitInput(in, 0)) {
+        if (in.Kind == TDriverInput::Resize) {
+            Resized();
+        } else if (in.Kind == TDriverInput::Interrupt) {
+            Pending.push_back(TEvent::Message(evCommand, cmQuit));
+        } else if (in.Kind == TDriverInput::Hangup) {
+            throw TProgramHangup{};
+        } else if (Queue.Convert(in, event)) {
+            Pending.push_back(event);
+        }
+        if (!Pending.empty())
+            return true;
+    }
+    return false;
 }
 
 void TProgram::DestroyDeferred() {
-    // Views handed over at this loop level or deeper are no longer running
-    // any handler; those of outer levels wait for their own loop.
+    // Views of this loop level or deeper are no longer running any handler;
+    // those of outer levels wait for their own loop.
     for (std::size_t i = 0; i < Deferred.size();) {
         if (Deferred[i].first >= Depth) {
             std::unique_ptr<TView> v = std::move(Deferred[i].second);

@@ -61,8 +61,14 @@ public:
     void DoneMemory();
     void SetScreenMode(int mode);
 
-    void DeferDestroy(std::unique_ptr<TView> view);
+    // Keeps the view until the loop of the given level (the current one for
+    // -1) or an outer loop fetches its next event, when none of the view's
+    // handlers can still be running.
+    void DeferDestroy(std::unique_ptr<TView> view, int level = -1);
+    bool IsDeferred(const TView* view) const;
     int ExecDepth() const { return Depth; }
+    // True when an event waits, without waiting for one.
+    bool EventAvail() override;
 
     virtual TStatusLine* InitStatusLine(TRect r);
     virtual TMenuBar* InitMenuBar(TRect r);

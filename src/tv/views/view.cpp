@@ -8,17 +8,15 @@
 
 namespace {
 
-// Every command is enabled at start but the window commands, which a
-// window enables while it is selected.
-TCommandSet InitialCommands() {
+TCommandSet CurCommandSet = TView::InitialCommands();
+
+} // namespace
+
+TCommandSet TView::InitialCommands() {
     TCommandSet s = TCommandSet::All();
     s.Remove(TCommandSet{cmZoom, cmClose, cmResize, cmNext, cmPrev});
     return s;
 }
-
-TCommandSet CurCommandSet = InitialCommands();
-
-} // namespace
 
 bool TView::CommandSetChanged = false;
 
@@ -152,13 +150,7 @@ void TView::PutEvent(const TEvent& event) {
         Owner->PutEvent(event);
 }
 
-bool TView::EventAvail() {
-    TEvent e;
-    GetEvent(e);
-    if (e.What != evNothing)
-        PutEvent(e);
-    return e.What != evNothing;
-}
+bool TView::EventAvail() { return Owner && Owner->EventAvail(); }
 
 bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
     do {
@@ -474,15 +466,31 @@ void TView::SetCursor(int x, int y) {
 }
 
 void TView::Destroy(TView* view) {
-    if (!view)
+    // A view already handed over is not handed over twice.
+    if (!view || (Application && !view->Owner && Application->IsDeferred(view)))
         return;
+    // The view's handlers run in the loop of its innermost modal owner; one
+    // of them may have started the modal loop that runs now, so the view
+    // waits for its own loop's level, not the current one.
+    int level = -1;
+    if (view->Owner) {
+        int modalOwners = 0;
+        const TView* top = view;
+        for (const TGroup* g = view->Owner; g; g = g->Owner) {
+            if (g->State & sfModal)
+                ++modalOwners;
+            top = g;
+        }
+        if (top == Application)
+            level = modalOwners;
+    }
     std::unique_ptr<TView> owned;
     if (view->Owner)
         owned = view->Owner->Remove(view);
     else
         owned.reset(view);
     if (Application && view != Application)
-        Application->DeferDestroy(std::move(owned));
+        Application->DeferDestroy(std::move(owned), level);
 }
 
 TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr) {

@@ -122,7 +122,8 @@ public:
     void ClearEvent(TEvent& event);
     virtual void GetEvent(TEvent& event);
     virtual void PutEvent(const TEvent& event);
-    bool EventAvail();
+    // True when an event waits; never waits itself.
+    virtual bool EventAvail();
     // Reads events until one of the kinds in mask arrives (for mouse tracking);
     // returns false when a button-up ends the tracking.
     bool MouseEvent(TEvent& event, std::uint16_t mask);
@@ -141,6 +142,9 @@ public:
     static void GetCommands(TCommandSet& commands);
     static void SetCommands(const TCommandSet& commands);
     static bool CommandSetChanged;
+    // Every command but the window commands, which a window enables while it
+    // is selected: the set a program starts with.
+    static TCommandSet InitialCommands();
 
     // Modal execution.
     virtual std::uint16_t Execute();

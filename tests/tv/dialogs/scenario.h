@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tv/dialogs/dialog.h"
+#include "tv/command_guard.h"
 #include "tv/drivers/headless_driver.h"
 #include "tv/views/desktop.h"
 #include "tv/views/program.h"
@@ -58,13 +59,6 @@ struct TTestDialog : TDialog {
             ClearEvent(event);
         }
     }
-};
-
-// Restores the global command set when a test has changed it.
-struct TCommandsGuard {
-    TCommandsGuard() { TView::GetCommands(Saved); }
-    ~TCommandsGuard() { TView::SetCommands(Saved); }
-    TCommandSet Saved;
 };
 
 class DialogScenario : public ::testing::Test {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tv/command_guard.h"
 #include "tv/drivers/headless_driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
@@ -115,13 +116,6 @@ struct TMenuTestApp : TApplication {
     std::vector<std::uint16_t> Commands;
     std::vector<std::uint16_t> Fetched;
     std::uint16_t HelpCtxAtHelp = 0xFFFF;
-};
-
-// Restores the global command set when a test has changed it.
-struct TCommandsGuard {
-    TCommandsGuard() { TView::GetCommands(Saved); }
-    ~TCommandsGuard() { TView::SetCommands(Saved); }
-    TCommandSet Saved;
 };
 
 inline void EnableCommand(std::uint16_t c) { TView::EnableCommand(c); }

@@ -257,3 +257,47 @@ TEST_F(GroupTest, ValidAsksEveryViewAndReleasedFocusOnlyTheCurrent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GroupTest, EventAvailLooksWithoutWaiting) {
+    TTestApp app;
+    bool stepRan = false;
+    Screen.Then([&] { stepRan = true; });
+    EXPECT_FALSE(app.EventAvail()); // only a step queued: not run, not waited for
+    EXPECT_FALSE(stepRan);
+    Screen.Key('a');
+    EXPECT_FALSE(app.EventAvail()); // the step still comes first
+    TEvent e;
+    Screen.Then([&] { Screen.Key('b'); });
+    app.GetEvent(e); // runs the first step, then gets 'a'
+    EXPECT_TRUE(stepRan);
+    EXPECT_EQ(e.KeyCode, 'a');
+    EXPECT_FALSE(app.EventAvail());
+}
+
+TEST_F(GroupTest, DestroyingAViewTwiceDestroysItOnce) {
+    static int destroyed = 0;
+    struct TCounted : TView {
+        using TView::TView;
+        ~TCounted() override { ++destroyed; }
+    };
+    destroyed = 0;
+    TTestApp app;
+    auto* v = new TCounted(TRect(0, 0, 1, 1));
+    Desktop->Insert(v);
+    Screen.Then([&] {
+        TView::Destroy(v);
+        TView::Destroy(v);
+        EXPECT_EQ(destroyed, 0); // kept until the next event is fetched
+        Screen.Key('x');
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(destroyed, 1);
+        Screen.Interrupt();
+    });
+    app.Run();
+    EXPECT_EQ(destroyed, 1);
+}
+
+} // namespace
