@@ -33,9 +33,11 @@ public:
     void FreeItem(void* item) override { MemFree(item); }
     void* GetItem(TStream& s) override {
         auto* rec = static_cast<unsigned char*>(MemAlloc(RecordSize));
-        if (!rec) return nullptr;
+        if (!rec)
+            return nullptr;
         s.Read(rec, RecordSize);
-        if (s.Status == stOk && rec[0] >= RecordSize) s.Error(stReadError, rec[0]);
+        if (s.Status == stOk && rec[0] >= RecordSize)
+            s.Error(stReadError, rec[0]);
         return rec;
     }
     void PutItem(TStream& s, const void* item) const override { s.Write(item, RecordSize); }
@@ -51,9 +53,7 @@ public:
 };
 
 const TStreamRec RBenchRecords{9901, TBenchRecords::Build, "TBenchRecords"};
-const TStreamRec* TBenchRecords::GetStreamRec() const {
-    return &RBenchRecords;
-}
+const TStreamRec* TBenchRecords::GetStreamRec() const { return &RBenchRecords; }
 
 // A full collection: keys "1992/01/01 00001" onwards, already in order.
 std::unique_ptr<TBenchRecords> MakeRecords() {

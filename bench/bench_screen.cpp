@@ -16,7 +16,8 @@ void Redraw(benchmark::State& state) {
     {
         TRcptApp app;
         for (int i = 0; i < 4; ++i)
-            Desktop->Insert(new TWindow(TRect(2 + 6 * i, 1 + 2 * i, 42 + 6 * i, 14 + 2 * i), "Window", 1 + i));
+            Desktop->Insert(
+                new TWindow(TRect(2 + 6 * i, 1 + 2 * i, 42 + 6 * i, 14 + 2 * i), "Window", 1 + i));
         for (auto _ : state) {
             app.DoneMemory(); // every cell goes to the driver
             app.Flush();

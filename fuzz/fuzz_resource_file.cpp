@@ -50,10 +50,12 @@ public:
     void FreeItem(void* item) override { MemFree(item); }
     void* GetItem(TStream& s) override {
         auto* rec = static_cast<unsigned char*>(MemAlloc(ItemSize));
-        if (!rec) return nullptr;
+        if (!rec)
+            return nullptr;
         s.Read(rec, ItemSize);
         // Compare reads the key through its length byte: it must stay inside the record.
-        if (s.Status == stOk && rec[0] >= ItemSize) s.Error(stReadError, rec[0]);
+        if (s.Status == stOk && rec[0] >= ItemSize)
+            s.Error(stReadError, rec[0]);
         return rec;
     }
     void PutItem(TStream& s, const void* item) const override { s.Write(item, ItemSize); }
@@ -64,7 +66,8 @@ public:
     }
     bool Load(TStream& s) override {
         ItemSize = s.ReadU16();
-        if (s.Status == stOk && ItemSize == 0) s.Error(stReadError, 0);
+        if (s.Status == stOk && ItemSize == 0)
+            s.Error(stReadError, 0);
         return s.Status == stOk && TStringCollection::Load(s);
     }
     static TObject* Build(TStream& s) {
@@ -75,7 +78,8 @@ public:
         }
         // Walk the table the way a list window would.
         int index = 0;
-        if (records->Count > 0) records->Search(records->At(records->Count - 1), index);
+        if (records->Count > 0)
+            records->Search(records->At(records->Count - 1), index);
         return records;
     }
 };
@@ -129,12 +133,14 @@ public:
         const int count = s.ReadU16();
         for (int i = 0; i < count && s.Status == stOk; ++i) {
             TObject* member = s.Get();
-            if (!member) return nullptr;
+            if (!member)
+                return nullptr;
             group->Members.emplace_back(member);
             peers.AddLoaded(member);
         }
         s.GetPeerRef(group->Current);
-        if (s.Status != stOk || !peers.Resolve()) return nullptr;
+        if (s.Status != stOk || !peers.Resolve())
+            return nullptr;
         return group.release();
     }
 };
@@ -145,21 +151,11 @@ const TStreamRec RFuzzStrings{1003, TFuzzStrings::Build, "TFuzzStrings"};
 const TStreamRec RFuzzLink{1004, TFuzzLink::Build, "TFuzzLink"};
 const TStreamRec RFuzzGroup{1005, TFuzzGroup::Build, "TFuzzGroup"};
 
-const TStreamRec* TFuzzItem::GetStreamRec() const {
-    return &RFuzzItem;
-}
-const TStreamRec* TFuzzRecords::GetStreamRec() const {
-    return &RFuzzRecords;
-}
-const TStreamRec* TFuzzStrings::GetStreamRec() const {
-    return &RFuzzStrings;
-}
-const TStreamRec* TFuzzLink::GetStreamRec() const {
-    return &RFuzzLink;
-}
-const TStreamRec* TFuzzGroup::GetStreamRec() const {
-    return &RFuzzGroup;
-}
+const TStreamRec* TFuzzItem::GetStreamRec() const { return &RFuzzItem; }
+const TStreamRec* TFuzzRecords::GetStreamRec() const { return &RFuzzRecords; }
+const TStreamRec* TFuzzStrings::GetStreamRec() const { return &RFuzzStrings; }
+const TStreamRec* TFuzzLink::GetStreamRec() const { return &RFuzzLink; }
+const TStreamRec* TFuzzGroup::GetStreamRec() const { return &RFuzzGroup; }
 
 bool Registered = [] {
     for (const TStreamRec* rec :
@@ -182,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         delete obj;
         // Every entry gets its chance, whatever the one before it did.
-        if (s.Status != stOk && s.Status != stInitError) s.Reset();
+        if (s.Status != stOk && s.Status != stInitError)
+            s.Reset();
     }
     // Writing into a file that opened cleanly must keep it readable.
     if (s.Status == stOk) {
@@ -192,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.Flush();
         const auto& written = static_cast<const TMemoryStream&>(s).Data();
         TResourceFile again(std::make_unique<TMemoryStream>(written));
-        if (again.Stream()->Status != stOk) std::abort();
+        if (again.Stream()->Status != stOk)
+            std::abort();
     }
     return 0;
 }

@@ -15,10 +15,12 @@
 bool HelpShowing = false;
 TRcptApp* RcptApp = nullptr;
 
+// clang-format off
 const char* const AboutText = "\x03Tillwright 1.1\r"
                               "\x03" "Cash receipts for small business\r"
                               "\x03" "Copyright (c) 2026\r"
                               "\x03" "The Tillwright developers";
+// clang-format on
 
 namespace {
 
@@ -72,6 +74,7 @@ TMenuBar* TRcptApp::InitMenuBar(TRect r) {
     // The system menu's title is the character 0xF0 (≡), which is also its
     // hot key: Alt-Space.
     const char system[] = {'~', static_cast<char>(0xF0), '~', 0};
+    // clang-format off
     return new TMenuBar(
         r, NewMenu(
                NewSubMenu(system, hcSystem,
@@ -113,10 +116,12 @@ TMenuBar* TRcptApp::InitMenuBar(TRect r) {
                        NewItem("Receipts by Account", "", kbNoKey, cmDoPrintAccts, hcReportAccts,
                        nullptr)))),
                nullptr)))))));
+    // clang-format on
 }
 
 TStatusLine* TRcptApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
+    // clang-format off
     return new TStatusLine(
         r, NewStatusDef(0, 65534,
                NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
@@ -138,6 +143,7 @@ TStatusLine* TRcptApp::InitStatusLine(TRect r) {
                NewStatusKey("~F5~ Zoom", kbF5, cmZoom,
                nullptr))))),
            nullptr)));
+    // clang-format on
 }
 
 const TPalette* TRcptApp::GetPalette() const { return &Palettes[AppPalette]; }

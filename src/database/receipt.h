@@ -73,15 +73,13 @@ static_assert(offsetof(TDataRec, PaidBy) == 110);
 
 // The text of a length-prefixed field of the given capacity; a length byte
 // above the capacity is read as the capacity.
-template <std::size_t N>
-std::string_view FieldText(const std::uint8_t (&field)[N]) {
+template <std::size_t N> std::string_view FieldText(const std::uint8_t (&field)[N]) {
     const std::size_t len = field[0] < N ? field[0] : N - 1;
     return {reinterpret_cast<const char*>(field + 1), len};
 }
 
 // Stores a text in a field, cut to its capacity; the bytes after it stay.
-template <std::size_t N>
-void SetFieldText(std::uint8_t (&field)[N], std::string_view text) {
+template <std::size_t N> void SetFieldText(std::uint8_t (&field)[N], std::string_view text) {
     const std::size_t len = text.size() < N - 1 ? text.size() : N - 1;
     field[0] = static_cast<std::uint8_t>(len);
     for (std::size_t i = 0; i < len; ++i)

@@ -11,9 +11,7 @@ std::optional<TClockDate> fixedDate;
 std::optional<TClockDate> environmentDate;
 bool environmentRead = false;
 
-bool IsLeap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysIn(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -23,7 +21,8 @@ int DaysIn(int year, int month) {
 // The weekday by Sakamoto's method, for the Gregorian calendar carried back.
 std::uint16_t WeekdayOf(int year, int month, int day) {
     static constexpr int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) --year;
+    if (month < 3)
+        --year;
     return static_cast<std::uint16_t>(
         (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7);
 }
@@ -38,18 +37,21 @@ std::optional<TClockDate> MakeDate(int year, int month, int day) {
 } // namespace
 
 bool ParseClockDate(std::string_view text, TClockDate& date) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
     int fields[3] = {0, 0, 0};
     const std::size_t starts[3] = {0, 5, 8};
     const std::size_t lengths[3] = {4, 2, 2};
     for (int f = 0; f < 3; ++f) {
         for (std::size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
+            if (text[i] < '0' || text[i] > '9')
+                return false;
             fields[f] = fields[f] * 10 + (text[i] - '0');
         }
     }
     const auto parsed = MakeDate(fields[0], fields[1], fields[2]);
-    if (!parsed) return false;
+    if (!parsed)
+        return false;
     date = *parsed;
     return true;
 }
@@ -63,9 +65,12 @@ void ReadClockEnvironment() {
 }
 
 TClockDate GetDate() {
-    if (fixedDate) return *fixedDate;
-    if (!environmentRead) ReadClockEnvironment();
-    if (environmentDate) return *environmentDate;
+    if (fixedDate)
+        return *fixedDate;
+    if (!environmentRead)
+        ReadClockEnvironment();
+    if (environmentDate)
+        return *environmentDate;
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -78,13 +83,12 @@ TClockDate GetDate() {
 
 bool SetFixedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
     const auto date = MakeDate(year, month, day);
-    if (date) fixedDate = date;
+    if (date)
+        fixedDate = date;
     return date.has_value();
 }
 
-void ClearFixedDate() {
-    fixedDate.reset();
-}
+void ClearFixedDate() { fixedDate.reset(); }
 
 std::uint64_t MonotonicMs() {
     using namespace std::chrono;

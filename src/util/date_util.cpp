@@ -39,7 +39,8 @@ private:
 
 // Copy(S, Index, Count) of short strings: 1-based, empty past the end, cut at the end.
 std::string_view Copy(std::string_view s, std::size_t index, std::size_t count) {
-    if (index < 1 || index > s.size()) return {};
+    if (index < 1 || index > s.size())
+        return {};
     return s.substr(index - 1, count);
 }
 
@@ -52,9 +53,7 @@ std::size_t FindChar(std::string_view s, char sep) {
     return i;
 }
 
-std::string_view BeforeOf(std::string_view s, char sep) {
-    return s.substr(0, FindChar(s, sep));
-}
+std::string_view BeforeOf(std::string_view s, char sep) { return s.substr(0, FindChar(s, sep)); }
 
 std::string_view AfterOf(std::string_view s, char sep) {
     const std::size_t p = FindChar(s, sep);
@@ -72,13 +71,12 @@ std::string_view ShortName(std::uint16_t month) {
 // The first equal entry of 1..11 gives the month; a name equal to none of them gives 12.
 std::uint16_t MonthOfName(std::string_view name, const std::array<std::string_view, 13>& names) {
     for (std::uint16_t m = 1; m <= 11; ++m)
-        if (names[m] == name) return m;
+        if (names[m] == name)
+            return m;
     return 12;
 }
 
-std::uint16_t ToWord(std::int32_t value) {
-    return static_cast<std::uint16_t>(value);
-}
+std::uint16_t ToWord(std::int32_t value) { return static_cast<std::uint16_t>(value); }
 
 // The texts a date is laid out from, and the numbers behind the month-name and the
 // day-of-the-year formats.
@@ -160,9 +158,7 @@ void InitDates() {
     DayLiteSavings[2] = static_cast<std::int16_t>(DayOfYear(TodaysYear, 10, 31) - october);
 }
 
-bool LeapYear(std::uint16_t year) {
-    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
-}
+bool LeapYear(std::uint16_t year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 
 std::uint16_t DayOfYear(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
     const long k = (long{month} + 10) / 13;
@@ -178,7 +174,8 @@ double RealDay(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
 }
 
 std::int16_t DayOfWeek(std::int16_t year, std::int16_t month, std::int16_t day) {
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return -1;
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31)
+        return -1;
     int c = year / 100;
     int y = year % 100;
     int m = month;
@@ -195,12 +192,14 @@ std::int16_t DayOfWeek(std::int16_t year, std::int16_t month, std::int16_t day) 
     while (w < 0)
         w += 7;
     w %= 7;
-    if (w == 0) w = 7;
+    if (w == 0)
+        w = 7;
     return static_cast<std::int16_t>(w - 1);
 }
 
 std::uint16_t DaysInMonth(std::uint16_t year, std::uint16_t month) {
-    if (month < 1 || month > 12) return 0;
+    if (month < 1 || month > 12)
+        return 0;
     return static_cast<std::uint16_t>(MonthsDays[LeapYear(year) ? 1 : 0][month]);
 }
 
@@ -223,7 +222,8 @@ Str255 GetDateStr(std::uint16_t year, std::uint16_t month, std::uint16_t day, Da
 
 Str255 ConvertDateStr(std::string_view s, DateType fromFormat, DateType toFormat) {
     s = s.substr(0, Str255::Capacity);
-    if (!IsDateType(toFormat)) return Str255(s);
+    if (!IsDateType(toFormat))
+        return Str255(s);
 
     // The separator of each format's parts, and which part holds what.
     char sep = '/';
@@ -377,8 +377,10 @@ Str255 ConvertDateStr(std::string_view s, DateType fromFormat, DateType toFormat
 }
 
 std::uint8_t ValidDate(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
-    if (month < 1 || month > 12) return 1;
-    if (day < 1 || day > DaysInMonth(year, month)) return 2;
+    if (month < 1 || month > 12)
+        return 1;
+    if (day < 1 || day > DaysInMonth(year, month))
+        return 2;
     return 0;
 }
 
@@ -404,6 +406,7 @@ bool InRange(std::uint16_t value, std::uint16_t lo, std::uint16_t hi) {
 std::uint16_t FindCentury(std::string_view s, std::uint16_t fiscalYear, std::uint16_t fiscalMonth) {
     int code = 0;
     std::int32_t month = ValInt(s, code);
-    if (code != 0 || month < 1 || month > 12) month = 1;
+    if (code != 0 || month < 1 || month > 12)
+        month = 1;
     return month >= fiscalMonth ? fiscalYear : static_cast<std::uint16_t>(fiscalYear + 1);
 }

@@ -74,7 +74,8 @@ public:
     }
     constexpr TStr& operator+=(std::string_view s) noexcept { return Append(s); }
     constexpr TStr& operator+=(char c) noexcept {
-        if (Len < N) Data[Len++] = c;
+        if (Len < N)
+            Data[Len++] = c;
         return *this;
     }
 

@@ -14,13 +14,15 @@ Str255 DupStr(std::string_view s, std::uint8_t n) {
 
 Str255 RightStr(std::string_view s, std::uint8_t n) {
     Str255 r;
-    if (s.size() < n) r.Append(n - s.size(), ' ');
+    if (s.size() < n)
+        r.Append(n - s.size(), ' ');
     r.Append(s.substr(0, n));
     return r;
 }
 
 Str255 CenterStr(std::string_view s, std::uint8_t n) {
-    if (s.size() >= n) return Str255(s);
+    if (s.size() >= n)
+        return Str255(s);
     const std::size_t pad = n - s.size();
     const std::size_t left = pad / 2;
     Str255 r;
@@ -42,7 +44,8 @@ Str255 After(std::string_view s, std::string_view sub) {
 Str255 DollarStr(std::string_view s) {
     Str255 r;
     for (const char c : s)
-        if (IsMoneyChar(c)) r += c;
+        if (IsMoneyChar(c))
+            r += c;
 
     std::size_t point = r.View().find('.');
     if (point == std::string_view::npos) {
@@ -56,7 +59,8 @@ Str255 DollarStr(std::string_view s) {
     // a comma goes, provided a digit stands just before it.
     for (std::size_t i = point + 1; i > 3;) {
         i -= 3;
-        if (i - 1 > 0 && r[i - 2] >= '0' && r[i - 2] <= '9') r.Insert(i - 1, ",");
+        if (i - 1 > 0 && r[i - 2] >= '0' && r[i - 2] <= '9')
+            r.Insert(i - 1, ",");
     }
     return r;
 }
@@ -65,7 +69,8 @@ double Dollar(std::string_view s) {
     // A short text on the stack: money texts are 12 characters at most.
     TStr<12> t;
     for (const char c : s.substr(0, 12))
-        if (c != ',') t += c;
+        if (c != ',')
+            t += c;
     int code = 0;
     const double value = ValReal(t, code);
     return code == 0 ? value : 0.0;

@@ -28,8 +28,8 @@ struct RcptAppTest : ::testing::Test {
     void SetUp() override {
         SetDriver(&Screen);
         Dir = std::filesystem::temp_directory_path() /
-              ("tillwrt-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("tillwrt-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Dir);
         std::filesystem::current_path(Dir);
     }
@@ -53,17 +53,16 @@ TEST_F(RcptAppTest, StartsWithMenuStatusLineAndAboutBox) {
         EXPECT_EQ(Screen.Line(24).substr(0, 60),
                   " Alt-X Exit  F1 Help  F2 Save  F3 Open  Alt-F3 Close  F6 Nex");
         // The About box: 40 by 10, centred on the 80 by 23 desktop.
-        EXPECT_EQ(Screen.Region(TRect(20, 7, 60, 17)),
-                  "╔═[■]════════ Information ═════════════╗\n"
-                  "║                                      ║\n"
-                  "║            Tillwright 1.1            ║\n"
-                  "║   Cash receipts for small business   ║\n"
-                  "║          Copyright (c) 2026          ║\n"
-                  "║       The Tillwright developers      ║\n"
-                  "║                                      ║\n"
-                  "║                 OK    ▄              ║\n"
-                  "║               ▀▀▀▀▀▀▀▀▀              ║\n"
-                  "╚══════════════════════════════════════╝");
+        EXPECT_EQ(Screen.Region(TRect(20, 7, 60, 17)), "╔═[■]════════ Information ═════════════╗\n"
+                                                       "║                                      ║\n"
+                                                       "║            Tillwright 1.1            ║\n"
+                                                       "║   Cash receipts for small business   ║\n"
+                                                       "║          Copyright (c) 2026          ║\n"
+                                                       "║       The Tillwright developers      ║\n"
+                                                       "║                                      ║\n"
+                                                       "║                 OK    ▄              ║\n"
+                                                       "║               ▀▀▀▀▀▀▀▀▀              ║\n"
+                                                       "╚══════════════════════════════════════╝");
         CloseAbout();
     });
     Screen.Then([&] {

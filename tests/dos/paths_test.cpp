@@ -41,8 +41,8 @@ TEST(PathsTest, FExpandResolvesAgainstTheCurrentDirectory) {
 
 struct ScratchDir : ::testing::Test {
     std::filesystem::path Old = std::filesystem::current_path();
-    std::filesystem::path Dir = std::filesystem::temp_directory_path() /
-                                ("tillwrt-paths-" + std::to_string(::getpid()));
+    std::filesystem::path Dir =
+        std::filesystem::temp_directory_path() / ("tillwrt-paths-" + std::to_string(::getpid()));
     void SetUp() override {
         std::filesystem::create_directories(Dir / "sub");
         std::filesystem::current_path(Dir);

@@ -17,8 +17,10 @@ constexpr std::uint8_t ShadowBottom = 0xDF; // ▀
 
 } // namespace
 
-TButton::TButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags)
-    : TView(bounds), Title(title), Command(command), Flags(flags), AmDefault((flags & bfDefault) != 0) {
+TButton::TButton(const TRect& bounds, std::string_view title, std::uint16_t command,
+                 std::uint8_t flags)
+    : TView(bounds), Title(title), Command(command), Flags(flags),
+      AmDefault((flags & bfDefault) != 0) {
     Options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     EventMask |= evBroadcast;
     if (!CommandEnabled(command))
@@ -86,9 +88,11 @@ void TButton::HandleEvent(TEvent& event) {
         break;
     case evKeyDown: {
         const char c = HotKey(Title);
-        const bool hot = c != 0 && (event.KeyCode == GetAltCode(c) ||
-                                    (Owner && Owner->Phase == phPostProcess && IsHotChar(event.CharCode(), c)));
-        const bool own = (State & sfFocused) && (event.KeyCode == kbSpace || event.KeyCode == kbEnter);
+        const bool hot =
+            c != 0 && (event.KeyCode == GetAltCode(c) ||
+                       (Owner && Owner->Phase == phPostProcess && IsHotChar(event.CharCode(), c)));
+        const bool own =
+            (State & sfFocused) && (event.KeyCode == kbSpace || event.KeyCode == kbEnter);
         if (hot || own) {
             Press();
             ClearEvent(event);

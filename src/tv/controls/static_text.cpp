@@ -54,8 +54,8 @@ std::vector<TStaticText::TLine> TStaticText::Wrap(std::string_view text, int wid
                 // Break after the last word that fits; a word longer than the
                 // line is cut.
                 const std::size_t space = para.substr(0, w + 1).find_last_of(' ');
-                take = space == std::string_view::npos || para.substr(0, space).find_first_not_of(' ') ==
-                                                              std::string_view::npos
+                take = space == std::string_view::npos || para.substr(0, space).find_first_not_of(
+                                                              ' ') == std::string_view::npos
                            ? w
                            : space;
             }

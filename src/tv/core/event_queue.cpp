@@ -6,7 +6,9 @@ std::uint16_t RepeatDelay = 8;
 
 namespace {
 
-std::uint64_t TicksToMs(std::uint16_t ticks) { return static_cast<std::uint64_t>(ticks) * 10000 / 182; }
+std::uint64_t TicksToMs(std::uint16_t ticks) {
+    return static_cast<std::uint64_t>(ticks) * 10000 / 182;
+}
 
 constexpr std::uint64_t AutoIntervalMs = 55; // one clock tick
 
@@ -14,8 +16,8 @@ std::uint8_t Swap(std::uint8_t b) {
     if (!MouseReverse)
         return b;
     const std::uint8_t l = b & mbLeftButton, r = b & mbRightButton;
-    return static_cast<std::uint8_t>((b & ~(mbLeftButton | mbRightButton)) | (l ? mbRightButton : 0) |
-                                     (r ? mbLeftButton : 0));
+    return static_cast<std::uint8_t>((b & ~(mbLeftButton | mbRightButton)) |
+                                     (l ? mbRightButton : 0) | (r ? mbLeftButton : 0));
 }
 
 } // namespace

@@ -9,8 +9,16 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
     TPoint operator+(const TPoint& o) const { return {X + o.X, Y + o.Y}; }
     TPoint operator-(const TPoint& o) const { return {X - o.X, Y - o.Y}; }
-    TPoint& operator+=(const TPoint& o) { X += o.X; Y += o.Y; return *this; }
-    TPoint& operator-=(const TPoint& o) { X -= o.X; Y -= o.Y; return *this; }
+    TPoint& operator+=(const TPoint& o) {
+        X += o.X;
+        Y += o.Y;
+        return *this;
+    }
+    TPoint& operator-=(const TPoint& o) {
+        X -= o.X;
+        Y -= o.Y;
+        return *this;
+    }
 };
 
 struct TRect {
@@ -23,8 +31,18 @@ struct TRect {
 
     friend bool operator==(const TRect&, const TRect&) = default;
 
-    void Move(int dx, int dy) { A.X += dx; A.Y += dy; B.X += dx; B.Y += dy; }
-    void Grow(int dx, int dy) { A.X -= dx; A.Y -= dy; B.X += dx; B.Y += dy; }
+    void Move(int dx, int dy) {
+        A.X += dx;
+        A.Y += dy;
+        B.X += dx;
+        B.Y += dy;
+    }
+    void Grow(int dx, int dy) {
+        A.X -= dx;
+        A.Y -= dy;
+        B.X += dx;
+        B.Y += dy;
+    }
     void Intersect(const TRect& r);
     void Union(const TRect& r);
     bool Contains(TPoint p) const { return p.X >= A.X && p.X < B.X && p.Y >= A.Y && p.Y < B.Y; }

@@ -6,6 +6,7 @@
 // the low byte, so that a key is one number whatever terminal produced it.
 // Plain printable characters arrive with scan code 0 and their code page 437
 // character in the low byte.
+// clang-format off
 enum : std::uint16_t {
     kbNoKey = 0x0000,
     kbEsc = 0x011B,
@@ -59,6 +60,7 @@ enum : std::uint16_t {
     kbAlt6 = 0x7D00, kbAlt7 = 0x7E00, kbAlt8 = 0x7F00, kbAlt9 = 0x8000, kbAlt0 = 0x8100,
     kbAltMinus = 0x8200, kbAltEqual = 0x8300,
 };
+// clang-format on
 
 // Shift states carried with a key event.
 enum : std::uint8_t {

@@ -8,6 +8,7 @@ namespace {
 
 // Unicode of every code page 437 byte as the screen shows it; bytes 1 to 31
 // and 127 are the display glyphs, not control codes.
+// clang-format off
 constexpr char32_t Table[256] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -42,6 +43,7 @@ constexpr char32_t Table[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The table sorted by code point, for the way back.
 std::array<std::pair<char32_t, unsigned char>, 256> MakeReverse() {
@@ -66,7 +68,8 @@ int UnicodeToCp437(char32_t u) {
     if (u < 0x20 || u == 0x7F)
         return static_cast<int>(u);
     const auto& r = Reverse();
-    auto it = std::lower_bound(r.begin(), r.end(), std::make_pair(u, static_cast<unsigned char>(0)));
+    auto it =
+        std::lower_bound(r.begin(), r.end(), std::make_pair(u, static_cast<unsigned char>(0)));
     if (it != r.end() && it->first == u && it->second != 0)
         return it->second;
     return -1;

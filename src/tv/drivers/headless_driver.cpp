@@ -60,7 +60,8 @@ void THeadlessDriver::Queue(TDriverInput in) {
 
 void THeadlessDriver::Push(TQueued q) {
     if (StepInsert)
-        Pending.insert(Pending.begin() + static_cast<std::ptrdiff_t>((*StepInsert)++), std::move(q));
+        Pending.insert(Pending.begin() + static_cast<std::ptrdiff_t>((*StepInsert)++),
+                       std::move(q));
     else
         Pending.push_back(std::move(q));
 }

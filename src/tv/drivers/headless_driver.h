@@ -50,10 +50,10 @@ public:
     std::uint64_t Spacing = 50;
 
     // The screen.
-    std::string Line(int y) const;              // one row as UTF-8
-    std::vector<std::string> Lines() const;     // every row as UTF-8
-    std::string Text() const;                   // rows joined with newlines
-    std::string Region(const TRect& r) const;   // part of the screen, rows joined with newlines
+    std::string Line(int y) const;            // one row as UTF-8
+    std::vector<std::string> Lines() const;   // every row as UTF-8
+    std::string Text() const;                 // rows joined with newlines
+    std::string Region(const TRect& r) const; // part of the screen, rows joined with newlines
     TCell At(int x, int y) const;
     std::uint8_t AttrAt(int x, int y) const { return At(x, y).Attr; }
     bool Contains(std::string_view utf8) const;

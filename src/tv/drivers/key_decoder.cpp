@@ -18,9 +18,32 @@ constexpr std::size_t MaxSequence = 32;
 // PC keyboard; where keys.h has no name for one, it is the BIOS code of that
 // key, so that an unnamed key still never looks like a named one.
 enum ENamed {
-    nkF1, nkF2, nkF3, nkF4, nkF5, nkF6, nkF7, nkF8, nkF9, nkF10, nkF11, nkF12,
-    nkHome, nkUp, nkPgUp, nkLeft, nkRight, nkEnd, nkDown, nkPgDn, nkIns, nkDel,
-    nkTab, nkEnter, nkBack, nkEsc,
+    nkF1,
+    nkF2,
+    nkF3,
+    nkF4,
+    nkF5,
+    nkF6,
+    nkF7,
+    nkF8,
+    nkF9,
+    nkF10,
+    nkF11,
+    nkF12,
+    nkHome,
+    nkUp,
+    nkPgUp,
+    nkLeft,
+    nkRight,
+    nkEnd,
+    nkDown,
+    nkPgDn,
+    nkIns,
+    nkDel,
+    nkTab,
+    nkEnter,
+    nkBack,
+    nkEsc,
     nkNone,
 };
 
@@ -29,32 +52,19 @@ struct TNamedCodes {
 };
 
 constexpr TNamedCodes Named[] = {
-    {kbF1, kbShiftF1, kbCtrlF1, kbAltF1},
-    {kbF2, kbShiftF2, kbCtrlF2, kbAltF2},
-    {kbF3, kbShiftF3, kbCtrlF3, kbAltF3},
-    {kbF4, kbShiftF4, kbCtrlF4, kbAltF4},
-    {kbF5, kbShiftF5, kbCtrlF5, kbAltF5},
-    {kbF6, kbShiftF6, kbCtrlF6, kbAltF6},
-    {kbF7, kbShiftF7, kbCtrlF7, kbAltF7},
-    {kbF8, kbShiftF8, kbCtrlF8, kbAltF8},
-    {kbF9, kbShiftF9, kbCtrlF9, kbAltF9},
-    {kbF10, kbShiftF10, kbCtrlF10, kbAltF10},
-    {kbF11, 0x8700, 0x8900, 0x8B00},
-    {kbF12, 0x8800, 0x8A00, 0x8C00},
-    {kbHome, kbHome, kbCtrlHome, 0x9700},
-    {kbUp, kbUp, 0x8D00, 0x9800},
-    {kbPgUp, kbPgUp, kbCtrlPgUp, 0x9900},
-    {kbLeft, kbLeft, kbCtrlLeft, 0x9B00},
-    {kbRight, kbRight, kbCtrlRight, 0x9D00},
-    {kbEnd, kbEnd, kbCtrlEnd, 0x9F00},
-    {kbDown, kbDown, 0x9100, 0xA000},
-    {kbPgDn, kbPgDn, kbCtrlPgDn, 0xA100},
-    {kbIns, kbShiftIns, kbCtrlIns, 0xA200},
-    {kbDel, kbShiftDel, kbCtrlDel, 0xA300},
-    {kbTab, kbShiftTab, 0x9400, 0xA500},
-    {kbEnter, kbEnter, kbCtrlEnter, 0x1C00},
-    {kbBack, kbBack, kbCtrlBack, 0x0E00},
-    {kbEsc, kbEsc, kbEsc, 0x0100},
+    {kbF1, kbShiftF1, kbCtrlF1, kbAltF1},    {kbF2, kbShiftF2, kbCtrlF2, kbAltF2},
+    {kbF3, kbShiftF3, kbCtrlF3, kbAltF3},    {kbF4, kbShiftF4, kbCtrlF4, kbAltF4},
+    {kbF5, kbShiftF5, kbCtrlF5, kbAltF5},    {kbF6, kbShiftF6, kbCtrlF6, kbAltF6},
+    {kbF7, kbShiftF7, kbCtrlF7, kbAltF7},    {kbF8, kbShiftF8, kbCtrlF8, kbAltF8},
+    {kbF9, kbShiftF9, kbCtrlF9, kbAltF9},    {kbF10, kbShiftF10, kbCtrlF10, kbAltF10},
+    {kbF11, 0x8700, 0x8900, 0x8B00},         {kbF12, 0x8800, 0x8A00, 0x8C00},
+    {kbHome, kbHome, kbCtrlHome, 0x9700},    {kbUp, kbUp, 0x8D00, 0x9800},
+    {kbPgUp, kbPgUp, kbCtrlPgUp, 0x9900},    {kbLeft, kbLeft, kbCtrlLeft, 0x9B00},
+    {kbRight, kbRight, kbCtrlRight, 0x9D00}, {kbEnd, kbEnd, kbCtrlEnd, 0x9F00},
+    {kbDown, kbDown, 0x9100, 0xA000},        {kbPgDn, kbPgDn, kbCtrlPgDn, 0xA100},
+    {kbIns, kbShiftIns, kbCtrlIns, 0xA200},  {kbDel, kbShiftDel, kbCtrlDel, 0xA300},
+    {kbTab, kbShiftTab, 0x9400, 0xA500},     {kbEnter, kbEnter, kbCtrlEnter, 0x1C00},
+    {kbBack, kbBack, kbCtrlBack, 0x0E00},    {kbEsc, kbEsc, kbEsc, 0x0100},
 };
 
 // Modifier bits of the xterm parameter, which is 1 plus these bits.
@@ -92,13 +102,13 @@ struct TTildeKey {
 };
 
 constexpr TTildeKey TildeKeys[] = {
-    {1, nkHome, false},  {2, nkIns, false},   {3, nkDel, false},   {4, nkEnd, false},
-    {5, nkPgUp, false},  {6, nkPgDn, false},  {7, nkHome, false},  {8, nkEnd, false},
-    {11, nkF1, false},   {12, nkF2, false},   {13, nkF3, false},   {14, nkF4, false},
-    {15, nkF5, false},   {17, nkF6, false},   {18, nkF7, false},   {19, nkF8, false},
-    {20, nkF9, false},   {21, nkF10, false},  {23, nkF11, false},  {24, nkF12, false},
-    {25, nkF3, true},    {26, nkF4, true},    {28, nkF5, true},    {29, nkF6, true},
-    {31, nkF7, true},    {32, nkF8, true},    {33, nkF9, true},    {34, nkF10, true},
+    {1, nkHome, false}, {2, nkIns, false},  {3, nkDel, false},  {4, nkEnd, false},
+    {5, nkPgUp, false}, {6, nkPgDn, false}, {7, nkHome, false}, {8, nkEnd, false},
+    {11, nkF1, false},  {12, nkF2, false},  {13, nkF3, false},  {14, nkF4, false},
+    {15, nkF5, false},  {17, nkF6, false},  {18, nkF7, false},  {19, nkF8, false},
+    {20, nkF9, false},  {21, nkF10, false}, {23, nkF11, false}, {24, nkF12, false},
+    {25, nkF3, true},   {26, nkF4, true},   {28, nkF5, true},   {29, nkF6, true},
+    {31, nkF7, true},   {32, nkF8, true},   {33, nkF9, true},   {34, nkF10, true},
 };
 
 TTildeKey TildeKey(int n) {

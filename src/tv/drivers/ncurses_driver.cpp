@@ -33,7 +33,7 @@ constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 // Curses colour numbers of the PC colours 0 to 7.
-constexpr short CursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short CursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // A terminfo string without its padding marks, or the fallback when the
@@ -145,8 +145,8 @@ TNcursesDriver::TNcursesDriver(int inFd, int outFd, const char* termName)
     reset += Capability("cnorm", "\x1b[?25h");
     reset += Capability("rmkx", "");
     reset += Capability("rmcup", "");
-    Restore = std::make_unique<TTerminalRestore>(InFd, OutFd, haveModes ? &shellModes : nullptr,
-                                                 reset);
+    Restore =
+        std::make_unique<TTerminalRestore>(InFd, OutFd, haveModes ? &shellModes : nullptr, reset);
 
     curs_set(0);
     CursorMode = 0;

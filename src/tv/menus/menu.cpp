@@ -6,8 +6,8 @@ TMenuItem::TMenuItem(std::string_view name, std::uint16_t command, std::uint16_t
                      std::uint16_t helpCtx, std::string_view param, TMenuItem* next)
     : Next(next), Name(name), Command(command), KeyCode(keyCode), HelpCtx(helpCtx), Param(param) {}
 
-TMenuItem::TMenuItem(std::string_view name, std::uint16_t keyCode, TMenu* subMenu, std::uint16_t helpCtx,
-                     TMenuItem* next)
+TMenuItem::TMenuItem(std::string_view name, std::uint16_t keyCode, TMenu* subMenu,
+                     std::uint16_t helpCtx, TMenuItem* next)
     : Next(next), Name(name), KeyCode(keyCode), HelpCtx(helpCtx), SubMenu(subMenu) {}
 
 TMenuItem::~TMenuItem() {
@@ -39,7 +39,8 @@ TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t 
 
 TMenuItem* NewLine(TMenuItem* next) { return new TMenuItem("", 0, 0, 0, "", next); }
 
-TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu, TMenuItem* next) {
+TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu,
+                      TMenuItem* next) {
     return new TMenuItem(name, 0, subMenu, helpCtx, next);
 }
 

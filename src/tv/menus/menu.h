@@ -11,8 +11,8 @@ struct TMenu;
 // its first item: an item owns its submenu and the items after it, so a
 // whole tree is freed by deleting its head.
 struct TMenuItem {
-    TMenuItem(std::string_view name, std::uint16_t command, std::uint16_t keyCode, std::uint16_t helpCtx,
-              std::string_view param, TMenuItem* next = nullptr);
+    TMenuItem(std::string_view name, std::uint16_t command, std::uint16_t keyCode,
+              std::uint16_t helpCtx, std::string_view param, TMenuItem* next = nullptr);
     TMenuItem(std::string_view name, std::uint16_t keyCode, TMenu* subMenu, std::uint16_t helpCtx,
               TMenuItem* next = nullptr);
     ~TMenuItem();
@@ -24,7 +24,7 @@ struct TMenuItem {
     char HotChar() const;
 
     TMenuItem* Next = nullptr;
-    std::string Name;  // with ~ around the hot key; empty for a separator line
+    std::string Name; // with ~ around the hot key; empty for a separator line
     std::uint16_t Command = 0;
     bool Disabled = false;
     std::uint16_t KeyCode = 0;
@@ -49,5 +49,6 @@ struct TMenu {
 TMenuItem* NewItem(std::string_view name, std::string_view param, std::uint16_t keyCode,
                    std::uint16_t command, std::uint16_t helpCtx, TMenuItem* next);
 TMenuItem* NewLine(TMenuItem* next);
-TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu, TMenuItem* next);
+TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu,
+                      TMenuItem* next);
 TMenu* NewMenu(TMenuItem* items);

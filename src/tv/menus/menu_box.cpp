@@ -31,7 +31,8 @@ TPoint BoxSize(const TMenu* menu) {
 
 } // namespace
 
-TMenuBox::TMenuBox(const TRect& bounds, TMenu* menu, TMenuView* parent) : TMenuView(bounds, menu, parent) {
+TMenuBox::TMenuBox(const TRect& bounds, TMenu* menu, TMenuView* parent)
+    : TMenuView(bounds, menu, parent) {
     State |= sfShadow;
     const TPoint s = BoxSize(menu);
     const int x = std::max(0, std::min(bounds.A.X, bounds.B.X - s.X));

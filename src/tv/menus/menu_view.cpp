@@ -282,7 +282,8 @@ TMenuView::EAction TMenuView::MouseAction(const TEvent& e) {
         if (!pressed && e.What != evMouseUp)
             return EAction::None;
         TMenuView* p = ParentMenu;
-        const bool onOpener = p->MouseInView(e.Where) && p->ItemAt(p->MakeLocal(e.Where)) == p->Current;
+        const bool onOpener =
+            p->MouseInView(e.Where) && p->ItemAt(p->MakeLocal(e.Where)) == p->Current;
         return onOpener ? EAction::None : EAction::HandUp;
     }
     // Outside every level a press or a release leaves the menu.
@@ -303,7 +304,8 @@ TMenuView::EAction TMenuView::KeyAction(const TEvent& e, bool autoSelect) {
     case kbUp:
     case kbDown:
         if (bar)
-            return e.KeyCode == kbDown && Current && Current->SubMenu ? EAction::Open : EAction::None;
+            return e.KeyCode == kbDown && Current && Current->SubMenu ? EAction::Open
+                                                                      : EAction::None;
         Current = Step(Current, e.KeyCode == kbDown);
         return EAction::None;
     case kbLeft:

@@ -33,7 +33,8 @@ TStatusDef::~TStatusDef() {
     DeleteChain(Next);
 }
 
-TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items, TStatusDef* next) {
+TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
+                         TStatusDef* next) {
     return new TStatusDef(min, max, items, next);
 }
 
@@ -148,7 +149,8 @@ void TStatusLine::HandleEvent(TEvent& event) {
     }
     case evKeyDown:
         for (TStatusItem* p = Items; p; p = p->Next)
-            if (p->KeyCode != kbNoKey && p->KeyCode == event.KeyCode && CommandEnabled(p->Command)) {
+            if (p->KeyCode != kbNoKey && p->KeyCode == event.KeyCode &&
+                CommandEnabled(p->Command)) {
                 event = TEvent::Message(evCommand, p->Command);
                 return;
             }

@@ -25,7 +25,8 @@ struct TStatusItem {
 // The keys in force while the focused view's help context lies in Min..Max.
 // A definition owns its items and the definitions after it.
 struct TStatusDef {
-    TStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items, TStatusDef* next = nullptr);
+    TStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
+               TStatusDef* next = nullptr);
     ~TStatusDef();
     TStatusDef(const TStatusDef&) = delete;
     TStatusDef& operator=(const TStatusDef&) = delete;
@@ -36,7 +37,8 @@ struct TStatusDef {
     TStatusItem* Items;
 };
 
-TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items, TStatusDef* next);
+TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
+                         TStatusDef* next);
 TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint16_t command,
                           TStatusItem* next);
 

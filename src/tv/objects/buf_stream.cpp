@@ -5,15 +5,18 @@
 
 TBufStream::TBufStream(const std::string& name, std::uint16_t mode, std::size_t bufSize)
     : TDosStream(name, mode), Buffer(bufSize) {
-    if (Status == stOk) HandlePos = 0;
+    if (Status == stOk)
+        HandlePos = 0;
 }
 
 TBufStream::~TBufStream() {
-    if (Status == stOk) FlushBuffer();
+    if (Status == stOk)
+        FlushBuffer();
 }
 
 void TBufStream::SeekHandle(std::int64_t pos) {
-    if (pos == HandlePos) return;
+    if (pos == HandlePos)
+        return;
     TDosStream::DoSeek(pos);
     HandlePos = Status == stOk ? pos : -1;
 }
@@ -21,7 +24,8 @@ void TBufStream::SeekHandle(std::int64_t pos) {
 void TBufStream::FlushBuffer() {
     if (Dirty) {
         SeekHandle(BufPos);
-        if (Status == stOk) TDosStream::DoWrite(Buffer.data(), BufEnd);
+        if (Status == stOk)
+            TDosStream::DoWrite(Buffer.data(), BufEnd);
         HandlePos = Status == stOk ? BufPos + static_cast<std::int64_t>(BufEnd) : -1;
         Dirty = false;
     }
@@ -30,7 +34,8 @@ void TBufStream::FlushBuffer() {
 }
 
 void TBufStream::DoRead(void* buf, std::size_t count) {
-    if (Dirty) FlushBuffer();
+    if (Dirty)
+        FlushBuffer();
     auto* out = static_cast<std::uint8_t*>(buf);
     while (count > 0 && Status == stOk) {
         const std::size_t avail = BufEnd - BufPtr;
@@ -44,7 +49,8 @@ void TBufStream::DoRead(void* buf, std::size_t count) {
         }
         FlushBuffer(); // empties the read-ahead, keeping the position
         SeekHandle(BufPos);
-        if (Status != stOk) return;
+        if (Status != stOk)
+            return;
         if (count >= Buffer.size()) {
             TDosStream::DoRead(out, count);
             HandlePos = Status == stOk ? BufPos + static_cast<std::int64_t>(count) : -1;
@@ -53,17 +59,20 @@ void TBufStream::DoRead(void* buf, std::size_t count) {
         }
         BufEnd = ReadUpTo(Buffer.data(), Buffer.size());
         HandlePos = Status == stOk ? BufPos + static_cast<std::int64_t>(BufEnd) : -1;
-        if (BufEnd == 0 && Status == stOk) Error(stReadError, 0);
+        if (BufEnd == 0 && Status == stOk)
+            Error(stReadError, 0);
     }
 }
 
 void TBufStream::DoWrite(const void* buf, std::size_t count) {
-    if (!Dirty) FlushBuffer(); // drops the read-ahead, keeping the position
+    if (!Dirty)
+        FlushBuffer(); // drops the read-ahead, keeping the position
     const auto* in = static_cast<const std::uint8_t*>(buf);
     while (count > 0 && Status == stOk) {
         if (BufEnd == 0 && count >= Buffer.size()) {
             SeekHandle(BufPos);
-            if (Status == stOk) TDosStream::DoWrite(in, count);
+            if (Status == stOk)
+                TDosStream::DoWrite(in, count);
             HandlePos = Status == stOk ? BufPos + static_cast<std::int64_t>(count) : -1;
             BufPos += static_cast<std::int64_t>(count);
             return;
@@ -83,13 +92,12 @@ void TBufStream::DoWrite(const void* buf, std::size_t count) {
     }
 }
 
-std::int64_t TBufStream::DoGetPos() {
-    return BufPos + static_cast<std::int64_t>(BufPtr);
-}
+std::int64_t TBufStream::DoGetPos() { return BufPos + static_cast<std::int64_t>(BufPtr); }
 
 std::int64_t TBufStream::DoGetSize() {
     const std::int64_t fileSize = TDosStream::DoGetSize();
-    if (!Dirty || fileSize < 0) return fileSize;
+    if (!Dirty || fileSize < 0)
+        return fileSize;
     return std::max(fileSize, BufPos + static_cast<std::int64_t>(BufEnd));
 }
 
@@ -106,9 +114,8 @@ void TBufStream::DoSeek(std::int64_t pos) {
 void TBufStream::DoTruncate() {
     FlushBuffer();
     SeekHandle(BufPos);
-    if (Status == stOk) TDosStream::DoTruncate();
+    if (Status == stOk)
+        TDosStream::DoTruncate();
 }
 
-void TBufStream::DoFlush() {
-    FlushBuffer();
-}
+void TBufStream::DoFlush() { FlushBuffer(); }

@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-TCollection::TCollection(int aLimit, int aDelta) : Delta(std::max(aDelta, 0)) {
-    SetLimit(aLimit);
-}
+TCollection::TCollection(int aLimit, int aDelta) : Delta(std::max(aDelta, 0)) { SetLimit(aLimit); }
 
 TCollection::~TCollection() {
     FreeAll();
@@ -29,7 +27,8 @@ bool TCollection::AtInsert(int index, void* item) {
         Error(coIndexError, index);
         return false;
     }
-    if (Count == Limit) SetLimit(Count + Delta);
+    if (Count == Limit)
+        SetLimit(Count + Delta);
     if (Count == Limit) {
         Error(coOverflow, index);
         return false;
@@ -67,9 +66,7 @@ void TCollection::AtPut(int index, void* item) {
     Items[index] = item;
 }
 
-void TCollection::Delete(void* item) {
-    AtDelete(IndexOf(item));
-}
+void TCollection::Delete(void* item) { AtDelete(IndexOf(item)); }
 
 void TCollection::Free(void* item) {
     const int index = IndexOf(item);
@@ -80,9 +77,7 @@ void TCollection::Free(void* item) {
     AtFree(index);
 }
 
-void TCollection::DeleteAll() {
-    Count = 0;
-}
+void TCollection::DeleteAll() { Count = 0; }
 
 void TCollection::FreeAll() {
     // Count drops first, so that FreeItem never sees a half-emptied table.
@@ -94,26 +89,21 @@ void TCollection::FreeAll() {
 
 int TCollection::IndexOf(const void* item) const {
     for (int i = 0; i < Count; ++i)
-        if (Items[i] == item) return i;
+        if (Items[i] == item)
+            return i;
     return -1;
 }
 
-bool TCollection::Insert(void* item) {
-    return AtInsert(Count, item);
-}
+bool TCollection::Insert(void* item) { return AtInsert(Count, item); }
 
 void TCollection::Error(int code, int info) {
     Status = code;
     ErrorInfo = info;
 }
 
-void TCollection::FreeItem(void* item) {
-    delete static_cast<TObject*>(item);
-}
+void TCollection::FreeItem(void* item) { delete static_cast<TObject*>(item); }
 
-void* TCollection::GetItem(TStream& s) {
-    return s.Get();
-}
+void* TCollection::GetItem(TStream& s) { return s.Get(); }
 
 void TCollection::PutItem(TStream& s, const void* item) const {
     if (!item) {
@@ -125,12 +115,15 @@ void TCollection::PutItem(TStream& s, const void* item) const {
 
 void TCollection::SetLimit(int aLimit) {
     aLimit = std::clamp(aLimit, Count, MaxCollectionSize);
-    if (aLimit == Limit) return;
+    if (aLimit == Limit)
+        return;
     void** table = nullptr;
     if (aLimit > 0) {
         table = static_cast<void**>(MemAlloc(sizeof(void*) * static_cast<std::size_t>(aLimit)));
-        if (!table) return;
-        if (Count > 0) std::memcpy(table, Items, sizeof(void*) * Count);
+        if (!table)
+            return;
+        if (Count > 0)
+            std::memcpy(table, Items, sizeof(void*) * Count);
     }
     MemFree(Items);
     Items = table;
@@ -164,7 +157,8 @@ bool TCollection::Load(TStream& s) {
     const std::int64_t size = s.GetSize();
     const std::int64_t left = size - s.GetPos();
     if (s.Status != stOk || count > left) {
-        if (s.Status == stOk) s.Error(stReadError, count);
+        if (s.Status == stOk)
+            s.Error(stReadError, count);
         SetLimit(0);
         return false;
     }
@@ -183,8 +177,10 @@ bool TCollection::LoadItems(TStream& s, int count) {
         void* item = GetItem(s);
         if (!item || s.Status != stOk) {
             // A missing item leaves the stream out of step with the layout: stop here.
-            if (item) FreeItem(item);
-            if (s.Status == stOk) s.Error(stGetError, i);
+            if (item)
+                FreeItem(item);
+            if (s.Status == stOk)
+                s.Error(stGetError, i);
             FreeAll();
             SetLimit(0);
             return false;

@@ -79,12 +79,14 @@ public:
     // The first (last) item for which test is true, or nullptr.
     template <class F> void* FirstThat(F&& test) const {
         for (int i = 0; i < Count; ++i)
-            if (test(Items[i])) return Items[i];
+            if (test(Items[i]))
+                return Items[i];
         return nullptr;
     }
     template <class F> void* LastThat(F&& test) const {
         for (int i = Count - 1; i >= 0; --i)
-            if (test(Items[i])) return Items[i];
+            if (test(Items[i]))
+                return Items[i];
         return nullptr;
     }
 

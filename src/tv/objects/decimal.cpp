@@ -9,14 +9,15 @@
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -28,9 +29,7 @@ std::size_t SkipBlanks(std::string_view s) {
 }
 
 // Code for an error at 0-based index i: its 1-based position, which is length + 1 at the end.
-int ErrorAt(std::size_t i) {
-    return static_cast<int>(i) + 1;
-}
+int ErrorAt(std::size_t i) { return static_cast<int>(i) + 1; }
 
 // True when rounding Value to Decimals places meets an exact tie. Value is odd * 2^e2, and
 // Value * 10^d = odd * 5^d * 2^(e2 + d) has the fraction one half exactly when e2 + d = -1.
@@ -43,7 +42,8 @@ bool IsHalfway(double value, int decimals) {
         mantissa |= std::uint64_t{1} << 52;
         e2 = biased - 1075;
     }
-    if (mantissa == 0) return false;
+    if (mantissa == 0)
+        return false;
     e2 += std::countr_zero(mantissa);
     return e2 == -(decimals + 1);
 }
@@ -58,7 +58,8 @@ std::int32_t ValInt(std::string_view s, int& code) {
         ++i;
     }
     const bool hex = i < s.size() && s[i] == '$';
-    if (hex) ++i;
+    if (hex)
+        ++i;
     if (i == s.size()) {
         code = ErrorAt(i);
         return 0;

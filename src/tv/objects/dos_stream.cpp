@@ -25,11 +25,13 @@ TDosStream::TDosStream(const std::string& name, std::uint16_t mode) {
         return;
     }
     Handle = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-    if (Handle < 0) TStream::Error(stInitError, errno);
+    if (Handle < 0)
+        TStream::Error(stInitError, errno);
 }
 
 TDosStream::~TDosStream() {
-    if (Handle >= 0) ::close(Handle);
+    if (Handle >= 0)
+        ::close(Handle);
 }
 
 std::size_t TDosStream::ReadUpTo(void* buf, std::size_t count) {
@@ -37,19 +39,22 @@ std::size_t TDosStream::ReadUpTo(void* buf, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::read(Handle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             Error(stReadError, errno);
             break;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         done += static_cast<std::size_t>(n);
     }
     return done;
 }
 
 void TDosStream::DoRead(void* buf, std::size_t count) {
-    if (ReadUpTo(buf, count) < count && Status == stOk) Error(stReadError, 0);
+    if (ReadUpTo(buf, count) < count && Status == stOk)
+        Error(stReadError, 0);
 }
 
 void TDosStream::DoWrite(const void* buf, std::size_t count) {
@@ -57,7 +62,8 @@ void TDosStream::DoWrite(const void* buf, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::write(Handle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             Error(stWriteError, n < 0 ? errno : 0);
             return;
@@ -85,10 +91,12 @@ std::int64_t TDosStream::DoGetSize() {
 }
 
 void TDosStream::DoSeek(std::int64_t pos) {
-    if (::lseek(Handle, static_cast<off_t>(pos), SEEK_SET) < 0) Error(stError, errno);
+    if (::lseek(Handle, static_cast<off_t>(pos), SEEK_SET) < 0)
+        Error(stError, errno);
 }
 
 void TDosStream::DoTruncate() {
     const std::int64_t pos = TDosStream::DoGetPos();
-    if (pos >= 0 && ::ftruncate(Handle, static_cast<off_t>(pos)) != 0) Error(stWriteError, errno);
+    if (pos >= 0 && ::ftruncate(Handle, static_cast<off_t>(pos)) != 0)
+        Error(stWriteError, errno);
 }

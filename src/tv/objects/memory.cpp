@@ -13,9 +13,11 @@ int AllocationsLeft = -1; // -1: no simulated exhaustion
 
 // One allocation through the C heap, honouring the test hook.
 void* RawAlloc(std::size_t size) {
-    if (AllocationsLeft == 0) return nullptr;
+    if (AllocationsLeft == 0)
+        return nullptr;
     void* block = std::malloc(std::max<std::size_t>(size, 1));
-    if (block && AllocationsLeft > 0) --AllocationsLeft;
+    if (block && AllocationsLeft > 0)
+        --AllocationsLeft;
     return block;
 }
 
@@ -36,17 +38,11 @@ void InitMemory() {
     std::set_new_handler(ReleaseReserveOrThrow);
 }
 
-void* MemAlloc(std::size_t size) {
-    return RawAlloc(size);
-}
+void* MemAlloc(std::size_t size) { return RawAlloc(size); }
 
-void MemFree(void* block) {
-    std::free(block);
-}
+void MemFree(void* block) { std::free(block); }
 
-bool LowMemory() {
-    return ReserveReleased;
-}
+bool LowMemory() { return ReserveReleased; }
 
 void ReleaseReserve() {
     std::free(Reserve);
@@ -55,13 +51,16 @@ void ReleaseReserve() {
 }
 
 bool RestoreReserve() {
-    if (!Reserve) Reserve = RawAlloc(LowMemSize);
-    if (Reserve) ReserveReleased = false;
+    if (!Reserve)
+        Reserve = RawAlloc(LowMemSize);
+    if (Reserve)
+        ReserveReleased = false;
     return Reserve != nullptr;
 }
 
 unsigned char* NewStr(std::string_view text) {
-    if (text.empty()) return nullptr;
+    if (text.empty())
+        return nullptr;
     const std::size_t length = std::min<std::size_t>(text.size(), 255);
     void* block = RawAlloc(length + 2);
     if (!block && Reserve) {
@@ -69,7 +68,8 @@ unsigned char* NewStr(std::string_view text) {
         ReleaseReserve();
         block = RawAlloc(length + 2);
     }
-    if (!block) return nullptr;
+    if (!block)
+        return nullptr;
     auto* str = static_cast<unsigned char*>(block);
     str[0] = static_cast<unsigned char>(length);
     std::memcpy(str + 1, text.data(), length);
@@ -77,12 +77,11 @@ unsigned char* NewStr(std::string_view text) {
     return str;
 }
 
-void DisposeStr(unsigned char* str) {
-    std::free(str);
-}
+void DisposeStr(unsigned char* str) { std::free(str); }
 
 std::string_view PStrText(const void* str) {
-    if (!str) return {};
+    if (!str)
+        return {};
     const auto* bytes = static_cast<const unsigned char*>(str);
     return {reinterpret_cast<const char*>(bytes + 1), bytes[0]};
 }
@@ -91,6 +90,4 @@ void SimulateMemoryExhaustion(int allocationsLeft) {
     AllocationsLeft = std::max(allocationsLeft, 0);
 }
 
-void EndMemoryExhaustion() {
-    AllocationsLeft = -1;
-}
+void EndMemoryExhaustion() { AllocationsLeft = -1; }

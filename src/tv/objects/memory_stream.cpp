@@ -22,7 +22,8 @@ void TMemoryStream::DoRead(void* buf, std::size_t count) {
 
 void TMemoryStream::DoWrite(const void* buf, std::size_t count) {
     try {
-        if (Pos > Bytes.size() || count > Bytes.size() - Pos) Bytes.resize(Pos + count);
+        if (Pos > Bytes.size() || count > Bytes.size() - Pos)
+            Bytes.resize(Pos + count);
     } catch (const std::bad_alloc&) {
         Error(stWriteError, 0);
         return;
@@ -34,17 +35,11 @@ void TMemoryStream::DoWrite(const void* buf, std::size_t count) {
     Pos += count;
 }
 
-std::int64_t TMemoryStream::DoGetPos() {
-    return static_cast<std::int64_t>(Pos);
-}
+std::int64_t TMemoryStream::DoGetPos() { return static_cast<std::int64_t>(Pos); }
 
-std::int64_t TMemoryStream::DoGetSize() {
-    return static_cast<std::int64_t>(Bytes.size());
-}
+std::int64_t TMemoryStream::DoGetSize() { return static_cast<std::int64_t>(Bytes.size()); }
 
-void TMemoryStream::DoSeek(std::int64_t pos) {
-    Pos = static_cast<std::size_t>(pos);
-}
+void TMemoryStream::DoSeek(std::int64_t pos) { Pos = static_cast<std::size_t>(pos); }
 
 void TMemoryStream::DoTruncate() {
     try {

@@ -31,32 +31,39 @@ TReal6 TReal6::FromBytes(std::span<const std::uint8_t, Size> bytes) {
 }
 
 std::array<std::uint8_t, TReal6::Size> TReal6::Encode(double value) {
-    if (std::isnan(value) || value == 0.0) return {};
+    if (std::isnan(value) || value == 0.0)
+        return {};
     const bool negative = std::signbit(value);
-    if (std::isinf(value)) return Pack(255, negative, FractionMask);
+    if (std::isinf(value))
+        return Pack(255, negative, FractionMask);
 
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(value));
     const int biased = static_cast<int>(bits >> DoubleFractionBits);
-    if (biased == 0) return {}; // a subnormal double lies far below MinValue
+    if (biased == 0)
+        return {}; // a subnormal double lies far below MinValue
 
     // Round the fraction to 39 bits; a full carry makes the fraction 0 of the next exponent.
     const std::uint64_t fraction52 = bits & DoubleFractionMask;
     std::uint64_t fraction = fraction52 >> DroppedBits;
     const std::uint64_t dropped = fraction52 & ((std::uint64_t{1} << DroppedBits) - 1);
     int exponent = biased - 1023 + Bias;
-    if (dropped >= (std::uint64_t{1} << (DroppedBits - 1))) ++fraction;
+    if (dropped >= (std::uint64_t{1} << (DroppedBits - 1)))
+        ++fraction;
     if (fraction > FractionMask) {
         fraction = 0;
         ++exponent;
     }
 
-    if (exponent < 1) return {};
-    if (exponent > 255) return Pack(255, negative, FractionMask);
+    if (exponent < 1)
+        return {};
+    if (exponent > 255)
+        return Pack(255, negative, FractionMask);
     return Pack(exponent, negative, fraction);
 }
 
 double TReal6::Decode(std::span<const std::uint8_t, Size> bytes) {
-    if (bytes[0] == 0) return 0.0;
+    if (bytes[0] == 0)
+        return 0.0;
     std::uint64_t mantissa = 0;
     for (int i = 0; i < 5; ++i)
         mantissa |= std::uint64_t{bytes[1 + i]} << (8 * i);

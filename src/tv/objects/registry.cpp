@@ -13,7 +13,8 @@ std::map<std::uint16_t, const TStreamRec*>& Table() {
 } // namespace
 
 bool RegisterType(const TStreamRec& rec) {
-    if (rec.ObjType == 0 || !rec.Build) return false;
+    if (rec.ObjType == 0 || !rec.Build)
+        return false;
     return Table().emplace(rec.ObjType, &rec).second;
 }
 

@@ -20,7 +20,8 @@ constexpr std::size_t MaxEntries = 0xFFFF;
 
 TResourceFile::TResourceFile(std::unique_ptr<TStream> stream) : OwnedStream(std::move(stream)) {
     TStream& s = *OwnedStream;
-    if (s.Status != stOk) return;
+    if (s.Status != stOk)
+        return;
     const std::int64_t size = s.GetSize();
     if (size == 0)
         Modified = true; // a new file: its header and empty index are written on flush
@@ -28,9 +29,7 @@ TResourceFile::TResourceFile(std::unique_ptr<TStream> stream) : OwnedStream(std:
         ReadIndex();
 }
 
-TResourceFile::~TResourceFile() {
-    Flush();
-}
+TResourceFile::~TResourceFile() { Flush(); }
 
 void TResourceFile::Damaged(std::int64_t offset) {
     Index.clear();
@@ -44,16 +43,20 @@ void TResourceFile::Damaged(std::int64_t offset) {
 void TResourceFile::ReadIndex() {
     TStream& s = *OwnedStream;
     const std::int64_t size = s.GetSize();
-    if (size < HeaderSize + 2) return Damaged(0);
+    if (size < HeaderSize + 2)
+        return Damaged(0);
     s.Seek(0);
     char signature[4];
     s.Read(signature, 4);
     const std::uint16_t version = s.ReadU16();
     s.ReadU16(); // reserved
     const std::int64_t indexPos = s.ReadU32();
-    if (s.Status != stOk) return Damaged(0);
-    if (std::memcmp(signature, Signature, 4) != 0 || version != Version) return Damaged(0);
-    if (indexPos < HeaderSize || indexPos > size - 2) return Damaged(8);
+    if (s.Status != stOk)
+        return Damaged(0);
+    if (std::memcmp(signature, Signature, 4) != 0 || version != Version)
+        return Damaged(0);
+    if (indexPos < HeaderSize || indexPos > size - 2)
+        return Damaged(8);
 
     s.Seek(indexPos);
     const std::size_t count = s.ReadU16();
@@ -66,11 +69,13 @@ void TResourceFile::ReadIndex() {
         item.Key = s.ReadStr();
         item.Pos = s.ReadU32();
         item.Size = s.ReadU32();
-        if (s.Status != stOk) return Damaged(entryPos);
+        if (s.Status != stOk)
+            return Damaged(entryPos);
         const bool inside = item.Pos >= HeaderSize && item.Size >= MinObjectSize &&
                             std::int64_t{item.Pos} + item.Size <= indexPos;
         const bool ordered = Index.empty() || Index.back().Key < item.Key;
-        if (!inside || !ordered) return Damaged(entryPos);
+        if (!inside || !ordered)
+            return Damaged(entryPos);
         Index.push_back(std::move(item));
     }
     IndexPos = indexPos;
@@ -84,14 +89,16 @@ std::vector<TResourceFile::TResourceItem>::iterator TResourceFile::Find(std::str
 }
 
 std::string TResourceFile::KeyAt(int i) const {
-    if (i < 0 || i >= Count()) return {};
+    if (i < 0 || i >= Count())
+        return {};
     return Index[i].Key;
 }
 
 TObject* TResourceFile::Get(std::string_view key) {
     TStream& s = *OwnedStream;
     const auto it = Find(key);
-    if (it == Index.end() || s.Status != stOk) return nullptr;
+    if (it == Index.end() || s.Status != stOk)
+        return nullptr;
     const std::int64_t end = std::int64_t{it->Pos} + it->Size;
     s.Seek(it->Pos);
     TObject* obj = s.Get();
@@ -105,13 +112,16 @@ TObject* TResourceFile::Get(std::string_view key) {
 
 bool TResourceFile::Put(const TObject* obj, std::string_view key) {
     TStream& s = *OwnedStream;
-    if (key.size() > 255 || s.Status != stOk) return false;
+    if (key.size() > 255 || s.Status != stOk)
+        return false;
     auto it = Find(key);
-    if (it == Index.end() && Index.size() >= MaxEntries) return false;
+    if (it == Index.end() && Index.size() >= MaxEntries)
+        return false;
     s.Seek(IndexPos);
     s.Put(obj);
     const std::int64_t end = s.GetPos();
-    if (s.Status != stOk) return false;
+    if (s.Status != stOk)
+        return false;
     if (end > 0xFFFFFFFF) {
         s.Error(stWriteError, 0);
         return false;
@@ -134,7 +144,8 @@ bool TResourceFile::Put(const TObject* obj, std::string_view key) {
 
 bool TResourceFile::Remove(std::string_view key) {
     const auto it = Find(key);
-    if (it == Index.end()) return false;
+    if (it == Index.end())
+        return false;
     Index.erase(it);
     Modified = true;
     return true;
@@ -151,13 +162,15 @@ void TResourceFile::Flush() {
             s.WriteU32(item.Size);
         }
         // Cut off what is left of a longer index; a file that ends here needs no cut.
-        if (s.GetSize() != s.GetPos()) s.Truncate();
+        if (s.GetSize() != s.GetPos())
+            s.Truncate();
         s.Seek(0);
         s.Write(Signature, 4);
         s.WriteU16(Version);
         s.WriteU16(0);
         s.WriteU32(static_cast<std::uint32_t>(IndexPos));
-        if (s.Status == stOk) Modified = false;
+        if (s.Status == stOk)
+            Modified = false;
     }
     s.Flush();
 }

@@ -12,7 +12,8 @@ bool TSortedCollection::Search(const void* key, int& index) const {
         if (c < 0) {
             low = mid + 1;
         } else {
-            if (c == 0) found = true;
+            if (c == 0)
+                found = true;
             high = mid;
         }
     }
@@ -22,16 +23,19 @@ bool TSortedCollection::Search(const void* key, int& index) const {
 
 bool TSortedCollection::Insert(void* item) {
     int index = 0;
-    if (Search(KeyOf(item), index) && !Duplicates) return false;
+    if (Search(KeyOf(item), index) && !Duplicates)
+        return false;
     return AtInsert(index, item);
 }
 
 int TSortedCollection::IndexOf(const void* item) const {
     const void* key = KeyOf(item);
     int index = 0;
-    if (!Search(key, index)) return -1;
+    if (!Search(key, index))
+        return -1;
     for (; index < Count && Compare(KeyOf(Items[index]), key) == 0; ++index)
-        if (Items[index] == item) return index;
+        if (Items[index] == item)
+            return index;
     return -1;
 }
 
@@ -41,7 +45,8 @@ void TSortedCollection::Store(TStream& s) const {
 }
 
 bool TSortedCollection::Load(TStream& s) {
-    if (!TCollection::Load(s)) return false;
+    if (!TCollection::Load(s))
+        return false;
     Duplicates = s.ReadU8() != 0;
     if (s.Status != stOk) {
         FreeAll();

@@ -18,13 +18,17 @@ void TStream::Reset() {
 }
 
 void TStream::Read(void* buf, std::size_t count) {
-    if (count == 0) return;
-    if (Status == stOk) DoRead(buf, count);
-    if (Status != stOk) std::memset(buf, 0, count);
+    if (count == 0)
+        return;
+    if (Status == stOk)
+        DoRead(buf, count);
+    if (Status != stOk)
+        std::memset(buf, 0, count);
 }
 
 void TStream::Write(const void* buf, std::size_t count) {
-    if (Status == stOk && count > 0) DoWrite(buf, count);
+    if (Status == stOk && count > 0)
+        DoWrite(buf, count);
 }
 
 std::uint8_t TStream::ReadU8() {
@@ -39,9 +43,7 @@ std::uint16_t TStream::ReadU16() {
     return static_cast<std::uint16_t>(b[0] | b[1] << 8);
 }
 
-std::int16_t TStream::ReadS16() {
-    return static_cast<std::int16_t>(ReadU16());
-}
+std::int16_t TStream::ReadS16() { return static_cast<std::int16_t>(ReadU16()); }
 
 std::uint32_t TStream::ReadU32() {
     std::uint8_t b[4];
@@ -50,13 +52,9 @@ std::uint32_t TStream::ReadU32() {
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
-std::int32_t TStream::ReadS32() {
-    return static_cast<std::int32_t>(ReadU32());
-}
+std::int32_t TStream::ReadS32() { return static_cast<std::int32_t>(ReadU32()); }
 
-void TStream::WriteU8(std::uint8_t value) {
-    Write(&value, 1);
-}
+void TStream::WriteU8(std::uint8_t value) { Write(&value, 1); }
 
 void TStream::WriteU16(std::uint16_t value) {
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(value),
@@ -64,9 +62,7 @@ void TStream::WriteU16(std::uint16_t value) {
     Write(b, 2);
 }
 
-void TStream::WriteS16(std::int16_t value) {
-    WriteU16(static_cast<std::uint16_t>(value));
-}
+void TStream::WriteS16(std::int16_t value) { WriteU16(static_cast<std::uint16_t>(value)); }
 
 void TStream::WriteU32(std::uint32_t value) {
     const std::uint8_t b[4] = {
@@ -75,15 +71,14 @@ void TStream::WriteU32(std::uint32_t value) {
     Write(b, 4);
 }
 
-void TStream::WriteS32(std::int32_t value) {
-    WriteU32(static_cast<std::uint32_t>(value));
-}
+void TStream::WriteS32(std::int32_t value) { WriteU32(static_cast<std::uint32_t>(value)); }
 
 std::string TStream::ReadStr() {
     const std::size_t length = ReadU8();
     std::string text(length, '\0');
     Read(text.data(), length);
-    if (Status != stOk) text.clear();
+    if (Status != stOk)
+        text.clear();
     return text;
 }
 
@@ -106,16 +101,13 @@ void TStream::WriteStr(std::string_view text) {
     Write(text.data(), length);
 }
 
-std::int64_t TStream::GetPos() {
-    return Status == stOk ? DoGetPos() : -1;
-}
+std::int64_t TStream::GetPos() { return Status == stOk ? DoGetPos() : -1; }
 
-std::int64_t TStream::GetSize() {
-    return Status == stOk ? DoGetSize() : -1;
-}
+std::int64_t TStream::GetSize() { return Status == stOk ? DoGetSize() : -1; }
 
 void TStream::Seek(std::int64_t pos) {
-    if (Status != stOk) return;
+    if (Status != stOk)
+        return;
     if (pos < 0)
         Error(stError, 0);
     else
@@ -123,16 +115,19 @@ void TStream::Seek(std::int64_t pos) {
 }
 
 void TStream::Truncate() {
-    if (Status == stOk) DoTruncate();
+    if (Status == stOk)
+        DoTruncate();
 }
 
 void TStream::Flush() {
-    if (Status == stOk) DoFlush();
+    if (Status == stOk)
+        DoFlush();
 }
 
 TObject* TStream::Get() {
     const std::uint16_t objType = ReadU16();
-    if (Status != stOk || objType == 0) return nullptr;
+    if (Status != stOk || objType == 0)
+        return nullptr;
     const TStreamRec* rec = FindStreamRec(objType);
     if (!rec) {
         Error(stGetError, objType);
@@ -155,12 +150,14 @@ TObject* TStream::Get() {
         delete obj;
         return nullptr;
     }
-    if (!obj) Error(stGetError, objType);
+    if (!obj)
+        Error(stGetError, objType);
     return obj;
 }
 
 void TStream::Put(const TObject* obj) {
-    if (Status != stOk) return;
+    if (Status != stOk)
+        return;
     if (!obj) {
         WriteU16(0);
         return;

@@ -131,5 +131,6 @@ private:
 template <class T> void TStream::GetPeerRef(T*& field) {
     field = nullptr;
     const std::uint16_t ref = ReadU16();
-    if (ref != 0 && Status == stOk && Peers) Peers->AddFixup(ref - 1, field);
+    if (ref != 0 && Status == stOk && Peers)
+        Peers->AddFixup(ref - 1, field);
 }

@@ -17,6 +17,7 @@
 //   62-63   spare (0)
 namespace {
 
+// clang-format off
 const TPalette ColorPalette{
     0x71,                                           // desktop
     0x70, 0x78, 0x74, 0x20, 0x28, 0x24,             // menus
@@ -67,6 +68,8 @@ const TPalette MonochromePalette{
     0x07,
     0x00, 0x00,
 };
+
+// clang-format on
 
 } // namespace
 

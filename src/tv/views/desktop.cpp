@@ -11,7 +11,8 @@ bool IsWindow(const TView* v, const TView* background) {
 
 } // namespace
 
-TBackground::TBackground(const TRect& bounds, std::uint8_t pattern) : TView(bounds), Pattern(pattern) {
+TBackground::TBackground(const TRect& bounds, std::uint8_t pattern)
+    : TView(bounds), Pattern(pattern) {
     GrowMode = gfGrowHiX | gfGrowHiY;
 }
 

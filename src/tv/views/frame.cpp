@@ -127,8 +127,8 @@ void TFrame::HandleEvent(TEvent& event) {
             // The icon acts when the button comes up over it.
             while (MouseEvent(event, evMouseMove)) {
             }
-            if (MouseInView(event.Where) && MakeLocal(event.Where).Y == 0 && MakeLocal(event.Where).X >= 2 &&
-                MakeLocal(event.Where).X <= 4) {
+            if (MouseInView(event.Where) && MakeLocal(event.Where).Y == 0 &&
+                MakeLocal(event.Where).X >= 2 && MakeLocal(event.Where).X <= 4) {
                 TEvent close = TEvent::Message(evCommand, cmClose, win);
                 PutEvent(close);
             }

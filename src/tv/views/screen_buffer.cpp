@@ -34,7 +34,8 @@ int TScreenBuffer::Flush(TDriver& driver) {
                 continue;
             }
             int end = x + 1;
-            while (end < Extent.X && (FullRepaint || !(Cells[Index(end, y)] == Shown[Index(end, y)])))
+            while (end < Extent.X &&
+                   (FullRepaint || !(Cells[Index(end, y)] == Shown[Index(end, y)])))
                 ++end;
             driver.WriteRun(x, y, &Cells[Index(x, y)], end - x);
             for (int k = x; k < end; ++k)

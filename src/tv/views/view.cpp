@@ -127,7 +127,8 @@ std::uint16_t TView::GetColor(std::uint16_t color) const {
 }
 
 void TView::HandleEvent(TEvent& event) {
-    if (event.What == evMouseDown && !(State & (sfSelected | sfDisabled)) && (Options & ofSelectable)) {
+    if (event.What == evMouseDown && !(State & (sfSelected | sfDisabled)) &&
+        (Options & ofSelectable)) {
         if (!Focus() || !(Options & ofFirstClick))
             ClearEvent(event);
     }
@@ -342,7 +343,8 @@ void MoveGrow(TView& v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
 
 } // namespace
 
-void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
+void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
+                     TPoint maxSize) {
     SetState(sfDragging, true);
     if (event.What == evMouseDown) {
         if (mode & dmDragMove) {
@@ -354,7 +356,8 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
         } else {
             const TPoint offset = Size - MakeLocal(event.Where);
             do {
-                MoveGrow(*this, Origin, MakeLocal(event.Where) + offset, limits, minSize, maxSize, mode);
+                MoveGrow(*this, Origin, MakeLocal(event.Where) + offset, limits, minSize, maxSize,
+                         mode);
             } while (MouseEvent(event, evMouseMove));
         }
     } else {
@@ -365,21 +368,48 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
         for (;;) {
             TPoint p = Origin, s = Size;
             KeyEvent(event);
-            const bool grow = (mode & dmDragGrow) &&
-                              ((event.ShiftState & (kbShift | kbCtrlShift)) || !(mode & dmDragMove));
+            const bool grow =
+                (mode & dmDragGrow) &&
+                ((event.ShiftState & (kbShift | kbCtrlShift)) || !(mode & dmDragMove));
             int dx = 0, dy = 0;
             bool sizeKey = false;
             switch (event.KeyCode) {
-            case kbLeft: dx = -1; break;
-            case kbRight: dx = 1; break;
-            case kbUp: dy = -1; break;
-            case kbDown: dy = 1; break;
-            case kbCtrlLeft: dx = -1; sizeKey = true; break;
-            case kbCtrlRight: dx = 1; sizeKey = true; break;
-            case kbHome: dx = -1; sizeKey = true; break;
-            case kbEnd: dx = 1; sizeKey = true; break;
-            case kbPgUp: dy = -1; sizeKey = true; break;
-            case kbPgDn: dy = 1; sizeKey = true; break;
+            case kbLeft:
+                dx = -1;
+                break;
+            case kbRight:
+                dx = 1;
+                break;
+            case kbUp:
+                dy = -1;
+                break;
+            case kbDown:
+                dy = 1;
+                break;
+            case kbCtrlLeft:
+                dx = -1;
+                sizeKey = true;
+                break;
+            case kbCtrlRight:
+                dx = 1;
+                sizeKey = true;
+                break;
+            case kbHome:
+                dx = -1;
+                sizeKey = true;
+                break;
+            case kbEnd:
+                dx = 1;
+                sizeKey = true;
+                break;
+            case kbPgUp:
+                dy = -1;
+                sizeKey = true;
+                break;
+            case kbPgDn:
+                dy = 1;
+                sizeKey = true;
+                break;
             case kbEnter:
                 SetState(sfDragging, false);
                 return;

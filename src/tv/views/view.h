@@ -6,8 +6,8 @@
 #include "tv/core/event.h"
 #include "tv/core/geometry.h"
 #include "tv/core/keys.h"
-#include "tv/views/palette.h"
 #include "tv/objects/object.h"
+#include "tv/views/palette.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -104,7 +104,9 @@ public:
     void DrawView();
     bool Exposed() const;
     void WriteBuf(int x, int y, int w, int h, const TCell* buf);
-    void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) { WriteBuf(x, y, w, h, buf.Data()); }
+    void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+        WriteBuf(x, y, w, h, buf.Data());
+    }
     // Writes the same row of the buffer to each of h rows.
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
     void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);

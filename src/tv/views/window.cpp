@@ -49,8 +49,8 @@ void TWindow::HandleEvent(TEvent& event) {
                 TPoint mn, mx;
                 SizeLimits(mn, mx);
                 const TRect limits = Owner ? Owner->GetExtent() : GetBounds();
-                DragView(event, static_cast<std::uint8_t>(DragMode | (Flags & (wfMove | wfGrow))), limits, mn,
-                         mx);
+                DragView(event, static_cast<std::uint8_t>(DragMode | (Flags & (wfMove | wfGrow))),
+                         limits, mn, mx);
                 ClearEvent(event);
             }
             break;
@@ -82,7 +82,8 @@ void TWindow::HandleEvent(TEvent& event) {
             ClearEvent(event);
         }
     } else if (event.What == evBroadcast && event.Command == cmSelectWindowNum &&
-               reinterpret_cast<std::intptr_t>(event.InfoPtr) == Number && (Options & ofSelectable)) {
+               reinterpret_cast<std::intptr_t>(event.InfoPtr) == Number &&
+               (Options & ofSelectable)) {
         Select();
         ClearEvent(event);
     }

@@ -74,18 +74,23 @@ struct TMouseCase {
 TEST_F(ButtonTest, MouseClicks) {
     const TMouseCase cases[] = {
         {"a click on the face", [](THeadlessDriver& s) { s.Click(28, 9); }, cmApply},
-        {"a click on the first column of the face", [](THeadlessDriver& s) { s.Click(24, 9); }, cmApply},
-        {"released off the button", [](THeadlessDriver& s) {
+        {"a click on the first column of the face", [](THeadlessDriver& s) { s.Click(24, 9); },
+         cmApply},
+        {"released off the button",
+         [](THeadlessDriver& s) {
              s.MouseDown(28, 9);
              s.MouseMove(40, 9, 1);
              s.MouseUp(40, 9);
-         }, cmCancel},
-        {"moved off and back before the release", [](THeadlessDriver& s) {
+         },
+         cmCancel},
+        {"moved off and back before the release",
+         [](THeadlessDriver& s) {
              s.MouseDown(28, 9);
              s.MouseMove(28, 5, 1);
              s.MouseMove(29, 9, 1);
              s.MouseUp(29, 9);
-         }, cmApply},
+         },
+         cmApply},
         {"a click on the shadow", [](THeadlessDriver& s) { s.Click(33, 9); }, cmCancel},
         {"a click on the shadow below", [](THeadlessDriver& s) { s.Click(28, 10); }, cmCancel},
     };

@@ -39,7 +39,8 @@ TEST_F(LabelTest, FocusesItsLink) {
         {"the hot letter alone, taken by the focused control", true, key('c'), 0},
         {"Alt with the hot letter, past a control that takes letters", true, key(kbAltC), 1},
         {"a click on the label", false, [](THeadlessDriver& s) { s.Click(14, 7); }, 1},
-        {"a click on a label without a hot key", false, [](THeadlessDriver& s) { s.Click(14, 8); }, 2},
+        {"a click on a label without a hot key", false, [](THeadlessDriver& s) { s.Click(14, 8); },
+         2},
         {"no hot key without a ~ mark", false, key(kbAltR), 0},
         {"no hot key without a ~ mark, plain letter", false, key('r'), 0},
     };
@@ -67,7 +68,8 @@ TEST_F(LabelTest, TextStartsOneColumnIn) {
     Build(false);
     Desktop->Insert(Dialog.get());
     App->Flush();
-    EXPECT_EQ(Rows(TRect(12, 6, 22, 9)), (std::vector<std::string>{" Name     ", " City     ", " Remarks  "}));
+    EXPECT_EQ(Rows(TRect(12, 6, 22, 9)),
+              (std::vector<std::string>{" Name     ", " City     ", " Remarks  "}));
     Desktop->Remove(Dialog.get()).release();
 }
 

@@ -38,12 +38,20 @@ TEST_F(DialogTest, KeysEndTheModalLoop) {
     const TKeysCase cases[] = {
         {"Esc cancels", false, {kbEsc}, cmCancel, ""},
         {"Enter presses the default button", false, {kbEnter}, cmOK, ""},
-        {"Tab goes in insertion order; Enter presses the focused button", false, {kbTab, kbTab, kbEnter}, cmNo, ""},
+        {"Tab goes in insertion order; Enter presses the focused button",
+         false,
+         {kbTab, kbTab, kbEnter},
+         cmNo,
+         ""},
         {"Shift-Tab wraps round to the last control", false, {kbShiftTab, kbEnter}, cmCancel, ""},
         {"Space presses the focused button", false, {kbTab, kbSpace}, cmOK, ""},
         {"Alt with a hot letter", false, {kbAltN}, cmNo, ""},
         {"a hot letter alone, the focused control leaving it", false, {'n'}, cmNo, ""},
-        {"a hot letter alone goes to a control that takes letters", true, {'n', 'o', kbAltN}, cmNo, "no"},
+        {"a hot letter alone goes to a control that takes letters",
+         true,
+         {'n', 'o', kbAltN},
+         cmNo,
+         "no"},
         {"Enter still reaches the default past such a control", true, {'x', kbEnter}, cmOK, "x"},
     };
     for (const TKeysCase& c : cases) {

@@ -15,18 +15,18 @@ using MessageBoxTest = DialogScenario;
 TEST_F(MessageBoxTest, ErrorBoxIsCentredAndWrapsItsText) {
     Screen.Then([&] {
         EXPECT_EQ(Rows(TRect(18, 7, 62, 18)), (std::vector<std::string>{
-                      "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
-                      "▒▒╔═[■]═══════════ Error ════════════════╗▒▒",
-                      "▒▒║                                      ║▒▒",
-                      "▒▒║  Not enough memory available to      ║▒▒",
-                      "▒▒║  complete operation. Please remove   ║▒▒",
-                      "▒▒║  some programs from memory and try   ║▒▒",
-                      "▒▒║  again.                              ║▒▒",
-                      "▒▒║                 OK    ▄              ║▒▒",
-                      "▒▒║               ▀▀▀▀▀▀▀▀▀              ║▒▒",
-                      "▒▒╚══════════════════════════════════════╝▒▒",
-                      "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
-                  }));
+                                                  "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+                                                  "▒▒╔═[■]═══════════ Error ════════════════╗▒▒",
+                                                  "▒▒║                                      ║▒▒",
+                                                  "▒▒║  Not enough memory available to      ║▒▒",
+                                                  "▒▒║  complete operation. Please remove   ║▒▒",
+                                                  "▒▒║  some programs from memory and try   ║▒▒",
+                                                  "▒▒║  again.                              ║▒▒",
+                                                  "▒▒║                 OK    ▄              ║▒▒",
+                                                  "▒▒║               ▀▀▀▀▀▀▀▀▀              ║▒▒",
+                                                  "▒▒╚══════════════════════════════════════╝▒▒",
+                                                  "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+                                              }));
         // The shadow darkens what lies beside and below the box, not the
         // box itself.
         EXPECT_EQ(Screen.AttrAt(60, 9), 0x08);
@@ -36,34 +36,38 @@ TEST_F(MessageBoxTest, ErrorBoxIsCentredAndWrapsItsText) {
         EXPECT_NE(Screen.AttrAt(59, 8), 0x08);
         Screen.Key(kbEnter);
     });
-    EXPECT_EQ(MessageBox("Not enough memory available to complete operation. Please remove some programs "
-                         "from memory and try again.",
-                         mfError | mfOKButton),
-              cmOK);
+    EXPECT_EQ(
+        MessageBox("Not enough memory available to complete operation. Please remove some programs "
+                   "from memory and try again.",
+                   mfError | mfOKButton),
+        cmOK);
 }
 
 // The about box: 40 by 10 at ((80 - 40) / 2, (23 - 10) / 2) on the desktop,
 // which is screen row 7; four centred lines separated by carriage returns.
 TEST_F(MessageBoxTest, AboutBoxInItsRectangle) {
-    const TRect r((Desktop->Size.X - 40) / 2, (Desktop->Size.Y - 10) / 2, (Desktop->Size.X - 40) / 2 + 40,
-                  (Desktop->Size.Y - 10) / 2 + 10);
+    const TRect r((Desktop->Size.X - 40) / 2, (Desktop->Size.Y - 10) / 2,
+                  (Desktop->Size.X - 40) / 2 + 40, (Desktop->Size.Y - 10) / 2 + 10);
     ASSERT_EQ(r, TRect(20, 6, 60, 16));
     Screen.Then([&] {
         EXPECT_EQ(Rows(TRect(20, 7, 60, 17)), (std::vector<std::string>{
-                      "╔═[■]════════ Information ═════════════╗",
-                      "║                                      ║",
-                      "║            Tillwright 1.1            ║",
-                      "║  Cash receipts for a small business  ║",
-                      "║                                      ║",
-                      "║        by the Tillwright team        ║",
-                      "║                                      ║",
-                      "║                 OK    ▄              ║",
-                      "║               ▀▀▀▀▀▀▀▀▀              ║",
-                      "╚══════════════════════════════════════╝",
-                  }));
+                                                  "╔═[■]════════ Information ═════════════╗",
+                                                  "║                                      ║",
+                                                  "║            Tillwright 1.1            ║",
+                                                  "║  Cash receipts for a small business  ║",
+                                                  "║                                      ║",
+                                                  "║        by the Tillwright team        ║",
+                                                  "║                                      ║",
+                                                  "║                 OK    ▄              ║",
+                                                  "║               ▀▀▀▀▀▀▀▀▀              ║",
+                                                  "╚══════════════════════════════════════╝",
+                                              }));
         Screen.Key(kbEnter);
     });
-    EXPECT_EQ(MessageBoxRect(r, "\x03Tillwright 1.1\r\x03" "Cash receipts for a small business\r\x03\r\x03" "by the Tillwright team",
+    EXPECT_EQ(MessageBoxRect(r,
+                             "\x03Tillwright 1.1\r\x03"
+                             "Cash receipts for a small business\r\x03\r\x03"
+                             "by the Tillwright team",
                              mfInformation | mfOKButton),
               cmOK);
 }
@@ -81,8 +85,8 @@ TEST_F(MessageBoxTest, CentredStreamErrorText) {
 struct TKindCase {
     const char* Name;
     std::uint16_t Options;
-    const char* Title;      // as the top line of the frame shows it
-    const char* ButtonRow;  // screen row 14, columns 21 to 58
+    const char* Title;     // as the top line of the frame shows it
+    const char* ButtonRow; // screen row 14, columns 21 to 58
     std::function<void(THeadlessDriver&)> Input;
     std::uint16_t Result;
 };
@@ -98,21 +102,24 @@ TEST_F(MessageBoxTest, KindsButtonsAndResults) {
     const std::string okOnly = "                 OK    ▄              ";
     const std::string okCancel = "           OK    ▄   Cancel  ▄        ";
     const TKindCase cases[] = {
-        {"Enter presses the first button", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(),
-         keys({kbEnter}), cmYes},
-        {"Alt and a hot letter", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(), keys({kbAltN}),
-         cmNo},
-        {"a hot letter alone", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(), keys({'n'}), cmNo},
+        {"Enter presses the first button", mfWarning | mfYesNoCancel, " Warning ",
+         yesNoCancel.c_str(), keys({kbEnter}), cmYes},
+        {"Alt and a hot letter", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(),
+         keys({kbAltN}), cmNo},
+        {"a hot letter alone", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(),
+         keys({'n'}), cmNo},
         {"Tab to the third button", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(),
          keys({kbTab, kbTab, kbEnter}), cmCancel},
-        {"Esc", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(), keys({kbEsc}), cmCancel},
+        {"Esc", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(), keys({kbEsc}),
+         cmCancel},
         {"click on No", mfWarning | mfYesNoCancel, " Warning ", yesNoCancel.c_str(),
          [](THeadlessDriver& s) { s.Click(38, 14); }, cmNo},
         {"the close icon", mfError | mfOKButton, " Error ", okOnly.c_str(),
          [](THeadlessDriver& s) { s.Click(23, 8); }, cmCancel},
-        {"the OK hot letter", mfInformation | mfOKButton, " Information ", okOnly.c_str(), keys({'k'}), cmOK},
-        {"Space on Cancel", mfConfirmation | mfOKCancel, " Confirm ", okCancel.c_str(), keys({kbTab, kbSpace}),
-         cmCancel},
+        {"the OK hot letter", mfInformation | mfOKButton, " Information ", okOnly.c_str(),
+         keys({'k'}), cmOK},
+        {"Space on Cancel", mfConfirmation | mfOKCancel, " Confirm ", okCancel.c_str(),
+         keys({kbTab, kbSpace}), cmCancel},
         {"Enter on OK of OK and Cancel", mfConfirmation | mfOKCancel, " Confirm ", okCancel.c_str(),
          keys({kbEnter}), cmOK},
     };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tv/dialogs/dialog.h"
 #include "tv/command_guard.h"
+#include "tv/dialogs/dialog.h"
 #include "tv/drivers/headless_driver.h"
 #include "tv/views/desktop.h"
 #include "tv/views/program.h"
@@ -22,13 +22,15 @@ struct TScenarioProgram : TApplication {
 // A plain selectable control that records what reaches it. It takes
 // printable keys only when told to, as an input line would.
 struct TProbe : TView {
-    explicit TProbe(const TRect& bounds, bool takesLetters = false) : TView(bounds), TakesLetters(takesLetters) {
+    explicit TProbe(const TRect& bounds, bool takesLetters = false)
+        : TView(bounds), TakesLetters(takesLetters) {
         Options |= ofSelectable;
         EventMask |= evBroadcast;
     }
     void HandleEvent(TEvent& event) override {
         TView::HandleEvent(event);
-        if (event.What == evKeyDown && TakesLetters && event.CharCode() >= ' ' && event.ScanCode() == 0) {
+        if (event.What == evKeyDown && TakesLetters && event.CharCode() >= ' ' &&
+            event.ScanCode() == 0) {
             Typed += static_cast<char>(event.CharCode());
             ClearEvent(event);
         } else if (event.What == evBroadcast && event.Command == ListenFor) {

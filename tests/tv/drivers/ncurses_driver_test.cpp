@@ -87,10 +87,8 @@ bool SameModes(const termios& a, const termios& b) {
 // reporting, the alternate screen and the keypad mode, and the cursor shows.
 void ExpectUndone(const std::string& out) {
     const std::pair<const char*, const char*> modes[] = {
-        {"\x1b[?1000h", "\x1b[?1000l"},
-        {"\x1b[?1002h", "\x1b[?1002l"},
-        {"\x1b[?1006h", "\x1b[?1006l"},
-        {"\x1b[?1049h", "\x1b[?1049l"},
+        {"\x1b[?1000h", "\x1b[?1000l"}, {"\x1b[?1002h", "\x1b[?1002l"},
+        {"\x1b[?1006h", "\x1b[?1006l"}, {"\x1b[?1049h", "\x1b[?1049l"},
         {"\x1b[?1h", "\x1b[?1l"},
     };
     for (const auto& [on, off] : modes) {
@@ -139,10 +137,13 @@ TEST_F(NcursesDriverTest, DrawsCodePage437AsUnicodeInColour) {
     const std::string out = Pty.Screen();
 
     // ╔═A√
-    EXPECT_NE(out.find("\xe2\x95\x94\xe2\x95\x90" "A" "\xe2\x88\x9a"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[97m"), std::string::npos); // white
-    EXPECT_NE(out.find("\x1b[44m"), std::string::npos); // on blue
-    EXPECT_NE(out.find("\x1b[101m"), std::string::npos); // bright red background
+    EXPECT_NE(out.find("\xe2\x95\x94\xe2\x95\x90"
+                       "A"
+                       "\xe2\x88\x9a"),
+              std::string::npos);
+    EXPECT_NE(out.find("\x1b[97m"), std::string::npos);                 // white
+    EXPECT_NE(out.find("\x1b[44m"), std::string::npos);                 // on blue
+    EXPECT_NE(out.find("\x1b[101m"), std::string::npos);                // bright red background
     EXPECT_NE(out.find("\xe2\x99\xa5\xe2\x99\xa6"), std::string::npos); // ♥♦
     EXPECT_EQ(out.find("\xe2\x98\xba"), std::string::npos);             // ☺ lies off screen
     EXPECT_NE(out.find("\xe2\x99\xa3"), std::string::npos);             // ♣ in the corner

@@ -42,7 +42,9 @@ enum : std::uint16_t {
 // A status line with a hint for the Open item.
 struct THintStatusLine : TStatusLine {
     using TStatusLine::TStatusLine;
-    std::string Hint(std::uint16_t helpCtx) override { return helpCtx == hcOpen ? "Open a file" : ""; }
+    std::string Hint(std::uint16_t helpCtx) override {
+        return helpCtx == hcOpen ? "Open a file" : "";
+    }
 };
 
 // A 40 by 10 application with a menu bar, a status line and a desktop in
@@ -61,41 +63,38 @@ struct TMenuTestApp : TApplication {
     TMenuBar* InitMenuBar(TRect r) override {
         r.B.Y = r.A.Y + 1;
         return new TMenuBar(
-            r, NewMenu(
-                   NewSubMenu("~F~ile", hcFile,
-                       NewMenu(
-                           NewItem("~O~pen...", "F3", kbF3, cmOpen, hcOpen,
-                           NewItem("~N~ew", "", kbNoKey, cmNew, hcNew,
-                           NewLine(
-                           NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcExit,
-                           nullptr))))),
-                   NewSubMenu("~E~dit", hcEdit,
-                       NewMenu(
-                           NewItem("~C~opy", "Ctrl-Ins", kbCtrlIns, cmCopy, hcCopy,
-                           NewItem("~P~aste", "Shift-Ins", kbShiftIns, cmPaste, hcPaste,
-                           nullptr))),
-                   NewSubMenu("~R~eports", hcReports,
-                       NewMenu(
-                           NewItem("~J~ournal", "", kbNoKey, cmJournal, hcJournal,
-                           NewItem("~C~ash", "", kbNoKey, cmCash, hcCash,
-                           nullptr))),
-                   nullptr)))));
+            r,
+            NewMenu(NewSubMenu(
+                "~F~ile", hcFile,
+                NewMenu(NewItem(
+                    "~O~pen...", "F3", kbF3, cmOpen, hcOpen,
+                    NewItem("~N~ew", "", kbNoKey, cmNew, hcNew,
+                            NewLine(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcExit, nullptr))))),
+                NewSubMenu("~E~dit", hcEdit,
+                           NewMenu(NewItem("~C~opy", "Ctrl-Ins", kbCtrlIns, cmCopy, hcCopy,
+                                           NewItem("~P~aste", "Shift-Ins", kbShiftIns, cmPaste,
+                                                   hcPaste, nullptr))),
+                           NewSubMenu("~R~eports", hcReports,
+                                      NewMenu(NewItem(
+                                          "~J~ournal", "", kbNoKey, cmJournal, hcJournal,
+                                          NewItem("~C~ash", "", kbNoKey, cmCash, hcCash, nullptr))),
+                                      nullptr)))));
     }
 
     TStatusLine* InitStatusLine(TRect r) override {
         r.A.Y = r.B.Y - 1;
         return new THintStatusLine(
-            r, NewStatusDef(0, 1999,
-                   NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
-                   NewStatusKey("~F1~ Help", kbF1, cmHelp,
-                   NewStatusKey("~F2~ Save", kbF2, cmSave,
-                   NewStatusKey("", kbShiftF1, cmIndex,
-                   nullptr)))),
-               NewStatusDef(2000, 2999,
-                   NewStatusKey("~Esc~ Close", kbEsc, cmClose,
-                   NewStatusKey("~F5~ Zoom", kbF5, cmZoom,
-                   nullptr)),
-               nullptr)));
+            r, NewStatusDef(
+                   0, 1999,
+                   NewStatusKey(
+                       "~Alt-X~ Exit", kbAltX, cmQuit,
+                       NewStatusKey("~F1~ Help", kbF1, cmHelp,
+                                    NewStatusKey("~F2~ Save", kbF2, cmSave,
+                                                 NewStatusKey("", kbShiftF1, cmIndex, nullptr)))),
+                   NewStatusDef(2000, 2999,
+                                NewStatusKey("~Esc~ Close", kbEsc, cmClose,
+                                             NewStatusKey("~F5~ Zoom", kbF5, cmZoom, nullptr)),
+                                nullptr)));
     }
 
     void GetEvent(TEvent& event) override {
@@ -124,7 +123,9 @@ inline void DisableCommands(const TCommandSet& s) { TView::DisableCommands(s); }
 
 // The menu colours of the palette in use: normal, disabled, shortcut,
 // selected, selected disabled, shortcut selected.
-inline std::uint8_t MenuAttr(int n) { return StandardAppPalette(AppPalette)[static_cast<std::size_t>(1 + n)]; }
+inline std::uint8_t MenuAttr(int n) {
+    return StandardAppPalette(AppPalette)[static_cast<std::size_t>(1 + n)];
+}
 enum { Normal = 1, Disabled, Shortcut, Selected, SelectedDisabled, ShortcutSelected };
 
 template <typename App = TMenuTestApp> class MenuFixture : public ::testing::Test {
@@ -159,7 +160,9 @@ protected:
         return rows;
     }
     // The text of count cells from (x, y).
-    std::string Cells(int x, int y, int count) const { return Screen.Region({x, y, x + count, y + 1}); }
+    std::string Cells(int x, int y, int count) const {
+        return Screen.Region({x, y, x + count, y + 1});
+    }
     // The attributes of count cells from (x, y).
     std::vector<std::uint8_t> Attrs(int x, int y, int count) const {
         std::vector<std::uint8_t> v;

@@ -18,7 +18,8 @@ TEST_F(MenuTest, BarAndOpenBoxDraw) {
         EXPECT_EQ(Screen.Line(0), Bar);
         // The open title is highlighted, its hot letter in the selected
         // shortcut colour.
-        EXPECT_EQ(Attrs(0, 0, 7), Spans({{Selected, 1}, {ShortcutSelected, 1}, {Selected, 4}, {Normal, 1}}));
+        EXPECT_EQ(Attrs(0, 0, 7),
+                  Spans({{Selected, 1}, {ShortcutSelected, 1}, {Selected, 4}, {Normal, 1}}));
         EXPECT_EQ(Rows({0, 1, 17, 7}), (std::vector<std::string>{
                                            "┌──────────────┐▒",
                                            "│ Open...   F3 │▒",
@@ -29,8 +30,10 @@ TEST_F(MenuTest, BarAndOpenBoxDraw) {
                                        }));
         // Highlighted first item, a dimmed item without a hot letter colour,
         // a plain item, and the shadow beside the box.
-        EXPECT_EQ(Attrs(0, 2, 16),
-                  Spans({{Normal, 1}, {Selected, 1}, {ShortcutSelected, 1}, {Selected, 12}, {Normal, 1}}));
+        EXPECT_EQ(
+            Attrs(0, 2, 16),
+            Spans(
+                {{Normal, 1}, {Selected, 1}, {ShortcutSelected, 1}, {Selected, 12}, {Normal, 1}}));
         EXPECT_EQ(Attrs(1, 3, 14), Spans({{Disabled, 14}}));
         EXPECT_EQ(Attrs(1, 5, 3), Spans({{Normal, 2}, {Shortcut, 1}}));
         EXPECT_EQ(Screen.AttrAt(16, 2), 0x08);
@@ -101,17 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"HotLettersOnTheBarAndInABox", {kbF10, kbE, kbC}, {cmCopy}},
         TKeyCase{"RightInABoxOpensTheNextSubmenu", {kbAltF, kbRight, kbEnter}, {cmCopy}},
         TKeyCase{"AltLetterInABoxSwitches", {kbAltF, kbAltR, kbDown, kbEnter}, {cmCash}},
-        TKeyCase{"EscClosesTheBoxAndKeepsTheBar", {kbAltF, kbEsc, kbRight, kbDown, kbEnter}, {cmCopy}},
+        TKeyCase{
+            "EscClosesTheBoxAndKeepsTheBar", {kbAltF, kbEsc, kbRight, kbDown, kbEnter}, {cmCopy}},
         TKeyCase{"EscOnTheBarLeavesTheMenu", {kbF10, kbEsc, kbN, kbEnter}, {}},
         TKeyCase{"ShortcutWithTheMenuClosed", {kbF3}, {cmOpen}},
         TKeyCase{"ShortcutOfAnotherSubmenu", {kbShiftIns}, {cmPaste}},
         TKeyCase{"ShortcutAfterLeavingTheMenu", {kbAltF, kbEsc, kbEsc, kbF3}, {cmOpen}},
         TKeyCase{"ShortcutWhileOpen", {kbAltE, kbF3}, {cmOpen}},
-        TKeyCase{"TheLastChoiceIsHighlightedNextTime", {kbAltF, kbDown, kbEnter, kbF10, kbEnter, kbEnter},
+        TKeyCase{"TheLastChoiceIsHighlightedNextTime",
+                 {kbAltF, kbDown, kbEnter, kbF10, kbEnter, kbEnter},
                  {cmNew, cmNew}},
-        TKeyCase{"DisabledItemsCannotBeChosen", {kbAltR, kbEnter, kbJ, kbDown, kbEnter}, {cmCash},
+        TKeyCase{"DisabledItemsCannotBeChosen",
+                 {kbAltR, kbEnter, kbJ, kbDown, kbEnter},
+                 {cmCash},
                  TCommandSet{cmJournal}},
-        TKeyCase{"DisabledShortcutDoesNothing", {kbCtrlIns, kbShiftIns}, {cmPaste}, TCommandSet{cmCopy}}),
+        TKeyCase{"DisabledShortcutDoesNothing",
+                 {kbCtrlIns, kbShiftIns},
+                 {cmPaste},
+                 TCommandSet{cmCopy}}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(MenuTest, CommandSetChangesRedrawTheItems) {
@@ -121,7 +131,9 @@ TEST_F(MenuTest, CommandSetChangesRedrawTheItems) {
         EXPECT_EQ(Attrs(1, 3, 3), Spans({{Disabled, 3}}));
         EnableCommand(cmNew);
     });
-    Screen.Then([&] { EXPECT_EQ(Attrs(1, 3, 3), Spans({{Normal, 1}, {Shortcut, 1}, {Normal, 1}})); });
+    Screen.Then([&] {
+        EXPECT_EQ(Attrs(1, 3, 3), Spans({{Normal, 1}, {Shortcut, 1}, {Normal, 1}}));
+    });
     Keys({kbDown, kbEnter});
     Run();
     EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmNew});
@@ -238,8 +250,9 @@ TEST_F(MenuTest, QuitWhileOpenEndsTheProgram) {
 TEST(MenuTree, FindsHotLettersAndShortcuts) {
     TCommandsGuard guard;
     TMenu* sub = NewMenu(NewItem("~C~opy", "", kbCtrlIns, cmCopy, 0, NewLine(nullptr)));
-    TMenuBar bar(TRect(0, 0, 40, 1),
-                 NewMenu(NewSubMenu("~E~dit", 0, sub, NewItem("Plain", "", kbF4, cmNew, 0, nullptr))));
+    TMenuBar bar(
+        TRect(0, 0, 40, 1),
+        NewMenu(NewSubMenu("~E~dit", 0, sub, NewItem("Plain", "", kbF4, cmNew, 0, nullptr))));
     EXPECT_EQ(bar.FindItem('e'), bar.Menu->Items);
     EXPECT_EQ(bar.FindItem('p'), nullptr); // no ~ marks, no hot letter
     EXPECT_EQ(bar.HotKey(kbCtrlIns), sub->Items);

@@ -52,8 +52,9 @@ TEST_F(StatusLineTest, FollowsTheFocusedViewsHelpContext) {
 }
 
 TEST(StatusLineAlone, ChoosesTheFirstMatchingDefinition) {
-    TStatusLine line(TRect(0, 0, 20, 1),
-                     NewStatusDef(0, 9, NewStatusKey("~A~", kbF1, 300, nullptr),
+    TStatusLine line(
+        TRect(0, 0, 20, 1),
+        NewStatusDef(0, 9, NewStatusKey("~A~", kbF1, 300, nullptr),
                      NewStatusDef(5, 20, NewStatusKey("~B~", kbF2, 301, nullptr), nullptr)));
     // Outside a program the context is hcNoContext, in the first range.
     TEvent e = TEvent::Key(kbF1);

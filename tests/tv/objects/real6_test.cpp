@@ -102,7 +102,8 @@ TEST(Real6Test, EveryPatternSurvivesDecodeAndEncode) {
         const std::uint64_t r = random();
         for (int k = 0; k < 6; ++k)
             b[k] = static_cast<std::uint8_t>(r >> (8 * k));
-        if (b[0] == 0) b[0] = 1;
+        if (b[0] == 0)
+            b[0] = 1;
         ASSERT_EQ(TReal6(TReal6::Decode(b)).Bytes, b) << i;
     }
 }

@@ -11,9 +11,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TObject* BuildNothing(TStream&) {
-    return nullptr;
-}
+TObject* BuildNothing(TStream&) { return nullptr; }
 
 class RegistryTest : public testing::Test {
 protected:

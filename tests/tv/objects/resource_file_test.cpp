@@ -32,7 +32,8 @@ const Bytes& StreamBytes(const TResourceFile& file) {
 template <class T> std::unique_ptr<T> GetAs(TResourceFile& file, const std::string& key) {
     std::unique_ptr<TObject> obj(file.Get(key));
     auto* typed = dynamic_cast<T*>(obj.get());
-    if (typed) obj.release();
+    if (typed)
+        obj.release();
     return std::unique_ptr<T>(typed);
 }
 

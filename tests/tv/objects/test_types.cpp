@@ -23,9 +23,7 @@ const TStreamRec RTestStrings{otTestStrings, TTestStrings::Build, "TTestStrings"
 
 } // namespace
 
-const TStreamRec* TTestItem::GetStreamRec() const {
-    return &RTestItem;
-}
+const TStreamRec* TTestItem::GetStreamRec() const { return &RTestItem; }
 
 void TTestItem::Store(TStream& s) const {
     s.WriteS32(Number);
@@ -37,9 +35,7 @@ TObject* TTestItem::Build(TStream& s) {
     return new TTestItem(number, s.ReadStr());
 }
 
-TTestRecords::~TTestRecords() {
-    FreeAll();
-}
+TTestRecords::~TTestRecords() { FreeAll(); }
 
 void* TTestRecords::NewRecord(const std::string& text, std::uint8_t fill) const {
     auto* rec = static_cast<unsigned char*>(MemAlloc(ItemSize));
@@ -49,26 +45,22 @@ void* TTestRecords::NewRecord(const std::string& text, std::uint8_t fill) const 
     return rec;
 }
 
-void TTestRecords::FreeItem(void* item) {
-    MemFree(item);
-}
+void TTestRecords::FreeItem(void* item) { MemFree(item); }
 
 void* TTestRecords::GetItem(TStream& s) {
     auto* rec = static_cast<unsigned char*>(MemAlloc(ItemSize));
-    if (!rec) return nullptr;
+    if (!rec)
+        return nullptr;
     s.Read(rec, ItemSize);
     // Compare reads the key through its length byte: it must stay inside the record.
-    if (s.Status == stOk && rec[0] >= ItemSize) s.Error(stReadError, rec[0]);
+    if (s.Status == stOk && rec[0] >= ItemSize)
+        s.Error(stReadError, rec[0]);
     return rec;
 }
 
-void TTestRecords::PutItem(TStream& s, const void* item) const {
-    s.Write(item, ItemSize);
-}
+void TTestRecords::PutItem(TStream& s, const void* item) const { s.Write(item, ItemSize); }
 
-const TStreamRec* TTestRecords::GetStreamRec() const {
-    return &RTestRecords;
-}
+const TStreamRec* TTestRecords::GetStreamRec() const { return &RTestRecords; }
 
 void TTestRecords::Store(TStream& s) const {
     s.WriteU16(ItemSize);
@@ -77,7 +69,8 @@ void TTestRecords::Store(TStream& s) const {
 
 bool TTestRecords::Load(TStream& s) {
     ItemSize = s.ReadU16();
-    if (s.Status == stOk && ItemSize == 0) s.Error(stReadError, 0);
+    if (s.Status == stOk && ItemSize == 0)
+        s.Error(stReadError, 0);
     return s.Status == stOk && TStringCollection::Load(s);
 }
 
@@ -90,13 +83,9 @@ TObject* TTestRecords::Build(TStream& s) {
     return records;
 }
 
-const TStreamRec* TTestLink::GetStreamRec() const {
-    return &RTestLink;
-}
+const TStreamRec* TTestLink::GetStreamRec() const { return &RTestLink; }
 
-void TTestLink::Store(TStream& s) const {
-    s.PutPeerRef(Link);
-}
+void TTestLink::Store(TStream& s) const { s.PutPeerRef(Link); }
 
 TObject* TTestLink::Build(TStream& s) {
     auto* link = new TTestLink;
@@ -104,9 +93,7 @@ TObject* TTestLink::Build(TStream& s) {
     return link;
 }
 
-const TStreamRec* TTestGroup::GetStreamRec() const {
-    return &RTestGroup;
-}
+const TStreamRec* TTestGroup::GetStreamRec() const { return &RTestGroup; }
 
 void TTestGroup::Store(TStream& s) const {
     TPeerContext peers(s);
@@ -124,7 +111,8 @@ TObject* TTestGroup::Build(TStream& s) {
     const int count = s.ReadU16();
     for (int i = 0; i < count && s.Status == stOk; ++i) {
         TObject* member = s.Get();
-        if (!member) break;
+        if (!member)
+            break;
         group->Members.emplace_back(member);
         peers.AddLoaded(member);
     }
@@ -134,9 +122,7 @@ TObject* TTestGroup::Build(TStream& s) {
     return group.release();
 }
 
-const TStreamRec* TTestStrings::GetStreamRec() const {
-    return &RTestStrings;
-}
+const TStreamRec* TTestStrings::GetStreamRec() const { return &RTestStrings; }
 
 TObject* TTestStrings::Build(TStream& s) {
     auto* strings = new TTestStrings;

@@ -30,8 +30,11 @@ struct TProbe : TView {
         TView::HandleEvent(e);
         if (e.What == evNothing)
             return;
-        const char* kind = e.What == evKeyDown ? "key" : e.What == evCommand ? "cmd"
-                           : e.What == evBroadcast ? "bc" : e.What == evMouseDown ? "mouse" : "other";
+        const char* kind = e.What == evKeyDown     ? "key"
+                           : e.What == evCommand   ? "cmd"
+                           : e.What == evBroadcast ? "bc"
+                           : e.What == evMouseDown ? "mouse"
+                                                   : "other";
         Log.push_back(Name + ":" + kind);
         if ((e.What & (evCommand | evBroadcast)) && e.Command == Answers)
             ClearEvent(e);
@@ -58,8 +61,8 @@ TEST_F(GroupTest, FocusedEventsGoPreProcessThenFocusedThenPostProcess) {
     auto* focused = new TProbe(TRect(1, 2, 5, 3), "focused");
     auto* pre = new TProbe(TRect(1, 3, 5, 4), "pre", ofPreProcess);
     auto* other = new TProbe(TRect(1, 4, 5, 5), "other");
-    for (TView* v : {static_cast<TView*>(post), static_cast<TView*>(focused), static_cast<TView*>(pre),
-                     static_cast<TView*>(other)})
+    for (TView* v : {static_cast<TView*>(post), static_cast<TView*>(focused),
+                     static_cast<TView*>(pre), static_cast<TView*>(other)})
         w->Insert(v);
     Desktop->Insert(w);
     focused->Select();

@@ -48,13 +48,14 @@ struct TWindowApp : TApplication {
     TWindowApp() { InitProgram(); }
     TStatusLine* InitStatusLine(TRect r) override {
         r.A.Y = r.B.Y - 1;
-        return new TStatusLine(r, NewStatusDef(0, 0xFFFF,
-                                      NewStatusKey("~Alt-F3~ Close", kbAltF3, cmClose,
-                                      NewStatusKey("~F6~ Next", kbF6, cmNext,
-                                      NewStatusKey("", kbCtrlF5, cmResize,
-                                      NewStatusKey("", kbShiftF6, cmPrev,
-                                      nullptr)))),
-                                  nullptr));
+        return new TStatusLine(
+            r, NewStatusDef(0, 0xFFFF,
+                            NewStatusKey("~Alt-F3~ Close", kbAltF3, cmClose,
+                                         NewStatusKey("~F6~ Next", kbF6, cmNext,
+                                                      NewStatusKey("", kbCtrlF5, cmResize,
+                                                                   NewStatusKey("", kbShiftF6,
+                                                                                cmPrev, nullptr)))),
+                            nullptr));
     }
 };
 
@@ -118,16 +119,11 @@ TEST_F(WindowScenario, ActiveAndPassiveFramesWithShadows) {
     Open(TRect(16, 3, 38, 9), "Notes", 2);
     App->Flush();
     const std::vector<std::string> expected{
-        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
-        "▒┌─────── Doc ──1─────┐▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
-        "▒│                    │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
-        "▒│              ╔═[■]══ Notes ═2═[↑]═╗▒▒",
-        "▒│              ║                    ║▒▒",
-        "▒│              ║                    ║▒▒",
-        "▒└──────────────║                    ║▒▒",
-        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║                    ║▒▒",
-        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒╚═══════════════════─┘▒▒",
-        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒", "▒┌─────── Doc ──1─────┐▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+        "▒│                    │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒", "▒│              ╔═[■]══ Notes ═2═[↑]═╗▒▒",
+        "▒│              ║                    ║▒▒", "▒│              ║                    ║▒▒",
+        "▒└──────────────║                    ║▒▒", "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║                    ║▒▒",
+        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒╚═══════════════════─┘▒▒", "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
     };
     EXPECT_EQ(Rows(TRect(0, 1, 40, 11)), expected);
 
@@ -171,15 +167,18 @@ TEST_F(WindowScenario, TopAndBottomLines) {
     };
     constexpr std::uint8_t all = wfMove | wfGrow | wfClose | wfZoom;
     const TCase cases[] = {
-        {"active", "Notes", 2, all, true, false, "╔═[■]══ Notes ═2═[↑]═╗", "╚═══════════════════─┘"},
-        {"passive", "Notes", 2, all, false, false, "┌────── Notes ─2─────┐", "└────────────────────┘"},
-        {"no number", "Notes", wnNoNumber, all, true, false, "╔═[■]══ Notes ═══[↑]═╗", "╚═══════════════════─┘"},
+        {"active", "Notes", 2, all, true, false, "╔═[■]══ Notes ═2═[↑]═╗",
+         "╚═══════════════════─┘"},
+        {"passive", "Notes", 2, all, false, false, "┌────── Notes ─2─────┐",
+         "└────────────────────┘"},
+        {"no number", "Notes", wnNoNumber, all, true, false, "╔═[■]══ Notes ═══[↑]═╗",
+         "╚═══════════════════─┘"},
         {"long title cut", "Receipts 1993", 1, all, true, false, "╔═[■]═ Receip ═1═[↑]═╗",
          "╚═══════════════════─┘"},
         {"no icons, no corner", "Notes", 2, wfMove, true, false, "╔══════ Notes ═════2═╗",
          "╚════════════════════╝"},
-        {"zoomed", "Notes", 2, all, true, true,
-         "╔═[■]═══════════ Notes ══════════2═[↕]═╗", "╚═════════════════════════════════════─┘"},
+        {"zoomed", "Notes", 2, all, true, true, "╔═[■]═══════════ Notes ══════════2═[↕]═╗",
+         "╚═════════════════════════════════════─┘"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -216,16 +215,24 @@ TEST_F(WindowScenario, KeyboardMoveAndResize) {
     // The window starts at 5,2 with 20 by 6 cells on the 40 by 10 desktop.
     const TCase cases[] = {
         {"arrows move", {{kbRight, 0, 2}, {kbDown, 0, 1}, {kbEnter, 0, 1}}, {7, 3, 27, 9}},
-        {"shift arrows resize", {{kbRight, kbShift, 2}, {kbDown, kbShift, 1}, {kbEnter, 0, 1}}, {5, 2, 27, 9}},
+        {"shift arrows resize",
+         {{kbRight, kbShift, 2}, {kbDown, kbShift, 1}, {kbEnter, 0, 1}},
+         {5, 2, 27, 9}},
         {"shift left shrinks", {{kbLeft, kbShift, 1}, {kbEnter, 0, 1}}, {5, 2, 24, 8}},
         {"esc restores", {{kbRight, 0, 3}, {kbDown, kbShift, 2}, {kbEsc, 0, 1}}, {5, 2, 25, 8}},
         {"not above the desktop", {{kbUp, 0, 5}, {kbEnter, 0, 1}}, {5, 0, 25, 6}},
-        {"at least 16 by 6", {{kbLeft, kbShift, 10}, {kbUp, kbShift, 3}, {kbEnter, 0, 1}}, {5, 2, 21, 8}},
-        {"at most the desktop", {{kbRight, kbShift, 30}, {kbDown, kbShift, 10}, {kbEnter, 0, 1}}, {5, 2, 45, 12}},
+        {"at least 16 by 6",
+         {{kbLeft, kbShift, 10}, {kbUp, kbShift, 3}, {kbEnter, 0, 1}},
+         {5, 2, 21, 8}},
+        {"at most the desktop",
+         {{kbRight, kbShift, 30}, {kbDown, kbShift, 10}, {kbEnter, 0, 1}},
+         {5, 2, 45, 12}},
         {"one column stays on the left", {{kbLeft, 0, 30}, {kbEnter, 0, 1}}, {-19, 2, 1, 8}},
         {"one column stays on the right", {{kbRight, 0, 40}, {kbEnter, 0, 1}}, {39, 2, 59, 8}},
         {"the top row stays on the desktop", {{kbDown, 0, 20}, {kbEnter, 0, 1}}, {5, 9, 25, 15}},
-        {"other keys are ignored", {{'a', 0, 1}, {kbF6, 0, 1}, {kbRight, 0, 1}, {kbEnter, 0, 1}}, {6, 2, 26, 8}},
+        {"other keys are ignored",
+         {{'a', 0, 1}, {kbF6, 0, 1}, {kbRight, 0, 1}, {kbEnter, 0, 1}},
+         {6, 2, 26, 8}},
     };
     TWindow* w = Open(TRect(5, 2, 25, 8), "Doc", 1);
     for (const TCase& c : cases) {
@@ -393,10 +400,8 @@ TEST_F(WindowScenario, AltNumberSelectsThatWindow) {
         const char* Stack;
     };
     const TCase cases[] = {
-        {kbAlt2, "A C D B*"},
-        {kbAlt1, "C D B A*"},
-        {kbAlt1, "C D B A*"}, // already in front
-        {kbAlt9, "C D B A*"}, // no such window
+        {kbAlt2, "A C D B*"}, {kbAlt1, "C D B A*"}, {kbAlt1, "C D B A*"}, // already in front
+        {kbAlt9, "C D B A*"},                                             // no such window
         {kbAlt3, "D B A C*"},
     };
     for (const TCase& c : cases) {
@@ -422,9 +427,7 @@ TEST_F(WindowScenario, NextAndPrevCycleThroughAllWindows) {
         Screen.Key(c.Key);
         Screen.Then([&] { EXPECT_EQ(Stack(), c.Stack) << std::hex << c.Key; });
     }
-    Screen.Then([&] {
-        EXPECT_EQ(Screen.Line(3), "│    │    ╔═[■]═══ C ══3═[↑]═╗▒▒▒▒▒▒▒▒▒▒");
-    });
+    Screen.Then([&] { EXPECT_EQ(Screen.Line(3), "│    │    ╔═[■]═══ C ══3═[↑]═╗▒▒▒▒▒▒▒▒▒▒"); });
     Run();
 }
 
@@ -498,14 +501,10 @@ TEST_F(WindowScenario, TerminalResizeLaysOutAgainAndRedrawsEverything) {
         EXPECT_EQ(BoxOf(Desktop), (TBox{0, 1, 30, 7}));
         EXPECT_EQ(BoxOf(StatusLine), (TBox{0, 7, 30, 8}));
         const std::vector<std::string> expected{
-            "                              ",
-            "▒▒┌── Rel ─1─────┐▒▒▒▒▒▒▒▒▒▒▒▒",
-            "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒",
-            "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒",
-            "▒╔═[■]══ Fix ═3═[↑]═╗▒▒▒▒▒▒▒▒▒",
-            "▒║                  ║2─────┐▒▒",
-            "▒║                  ║      │▒▒",
-            " Alt-F3 Close  F6 Next        ",
+            "                              ", "▒▒┌── Rel ─1─────┐▒▒▒▒▒▒▒▒▒▒▒▒",
+            "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒", "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒",
+            "▒╔═[■]══ Fix ═3═[↑]═╗▒▒▒▒▒▒▒▒▒", "▒║                  ║2─────┐▒▒",
+            "▒║                  ║      │▒▒", " Alt-F3 Close  F6 Next        ",
         };
         EXPECT_EQ(Rows(TRect(0, 0, 30, 8)), expected);
         // Right's shadow stops at the desktop's edge, above the status line.
