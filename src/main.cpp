@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
         try {
             TRcptApp app;
             app.Run();
-        } catch (const TProgramHangup&) {
-            code = 1;
+        } catch (const TProgramHangup& hangup) {
+            // Ended from outside: the shell's convention for a signal, or 1
+            // when the terminal went away.
+            code = hangup.Signal ? 128 + hangup.Signal : 1;
         }
         SetDriver(nullptr);
     }

@@ -109,3 +109,10 @@ e2e_cells() {
     line=$(e2e_line "$1")
     LC_ALL=C.UTF-8 bash -c 'l=$1; printf "%s" "${l:$2:$3}"' _ "$line" "$2" "$3"
 }
+
+# e2e_pid: the process id of the program under test (the child of the pane's shell).
+e2e_pid() {
+    local shell
+    shell=$(e2e_tmux display-message -p -t main '#{pane_pid}')
+    pgrep -P "$shell" | head -n 1
+}

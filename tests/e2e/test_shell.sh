@@ -66,4 +66,14 @@ rc=$(e2e_wait_exit 5)
 e2e_check "Ctrl-C quits with code 0 and restores the terminal" test "$rc" = 0
 e2e_tmux kill-server >/dev/null 2>&1
 
+# Terminated from outside: the terminal is restored and the exit code says so.
+e2e_start "$bin" 80 25
+e2e_wait "Tillwright 1.1"
+kill -TERM "$(e2e_pid)"
+rc=$(e2e_wait_exit 5)
+e2e_check "SIGTERM ends with 143" test "$rc" = 143
+e2e_check "terminal restored after SIGTERM" e2e_wait "AFTER-RUN"
+e2e_check "no trace of the program after SIGTERM" e2e_wait_gone "F10 Menu"
+e2e_tmux kill-server >/dev/null 2>&1
+
 e2e_done

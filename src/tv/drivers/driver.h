@@ -23,6 +23,7 @@ struct TDriverInput {
     TPoint Where;
     std::uint8_t Buttons = 0;
     std::uint64_t TimeMs = 0; // when it arrived, on the driver's clock
+    int Signal = 0;           // for Hangup: SIGTERM or SIGHUP, 0 when the terminal is gone
 };
 
 // The one interface between the framework and a terminal. The framework keeps

@@ -314,6 +314,7 @@ bool TNcursesDriver::TakeReady(TDriverInput& in) {
     in = TDriverInput{};
     if (HangupPending) {
         in.Kind = TDriverInput::Hangup;
+        in.Signal = HangupSignal;
     } else if (!Decoder.Next(in)) {
         if (!InterruptPending && !ResizePending)
             return false;
@@ -365,6 +366,8 @@ bool TNcursesDriver::WaitInput(TDriverInput& in, int timeoutMs) {
         if (fds[1].revents & POLLIN) {
             const TSignalPipe::TCaught caught = Signals->Take();
             HangupPending |= caught.Hangup;
+            if (caught.HangupSignal)
+                HangupSignal = caught.HangupSignal;
             InterruptPending |= caught.Interrupt;
             ResizePending |= caught.Resize;
         }

@@ -72,6 +72,7 @@ private:
     TKeyDecoder Decoder;
     std::uint64_t EscDeadline = 0;
     bool HangupPending = false, InterruptPending = false, ResizePending = false;
+    int HangupSignal = 0; // the signal that ended the session, 0 when the terminal went away
 
     TPoint Size;
     int Colors = 0;

@@ -59,8 +59,10 @@ TSignalPipe::TCaught TSignalPipe::Take() {
                 caught.Interrupt = true;
             else if (buf[i] == SIGWINCH)
                 caught.Resize = true;
-            else
+            else {
                 caught.Hangup = true;
+                caught.HangupSignal = buf[i];
+            }
         }
     }
     return caught;

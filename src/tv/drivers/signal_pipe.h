@@ -9,6 +9,7 @@ public:
     struct TCaught {
         bool Interrupt = false; // SIGINT
         bool Hangup = false;    // SIGTERM or SIGHUP
+        int HangupSignal = 0;   // which of the two came last
         bool Resize = false;    // SIGWINCH
     };
 

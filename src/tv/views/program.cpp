@@ -115,7 +115,7 @@ void TProgram::GetEvent(TEvent& event) {
                 break;
             }
             if (in.Kind == TDriverInput::Hangup)
-                throw TProgramHangup{};
+                throw TProgramHangup{in.Signal};
             if (Queue.Convert(in, event))
                 break;
         }
@@ -278,7 +278,7 @@ bool TProgram::EventAvail() {
         } else if (in.Kind == TDriverInput::Interrupt) {
             Pending.push_back(TEvent::Message(evCommand, cmQuit));
         } else if (in.Kind == TDriverInput::Hangup) {
-            throw TProgramHangup{};
+            throw TProgramHangup{in.Signal};
         } else if (Queue.Convert(in, event)) {
             Pending.push_back(event);
         }

@@ -24,7 +24,9 @@ extern int AppPalette;
 
 // Raised out of the event loop when the terminal is gone or the program is
 // told to terminate; main catches it and ends the program.
-struct TProgramHangup {};
+struct TProgramHangup {
+    int Signal = 0; // SIGTERM or SIGHUP, 0 when the terminal went away
+};
 
 // The root of the view tree: the whole screen, with a desktop, a menu bar and
 // a status line, and the loop that gets events and dispatches them.
