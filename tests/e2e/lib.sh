@@ -22,10 +22,10 @@ e2e_start() {
     local bin=$1 w=${2:-80} h=${3:-25}
     shift 3 2>/dev/null || shift $#
     mkdir -p "$E2E_DIR/work"
-    rm -f "$E2E_DIR/rc"
+    rm -f "$E2E_DIR/rc" "$E2E_DIR/pid"
     local envs="LANG=C.UTF-8 TERM=xterm-256color TILLWRT_TODAY=1992-07-15 $*"
     e2e_tmux new-session -d -s main -x "$w" -y "$h" -c "$E2E_DIR/work" \
-        "echo BEFORE-RUN; env $envs '$bin'; echo \$? > '$E2E_DIR/rc'; echo AFTER-RUN; sleep 600"
+        "echo BEFORE-RUN; sh -c 'echo \$\$ > \"$E2E_DIR/pid\"; exec env $envs \"$bin\"'; echo \$? > '$E2E_DIR/rc'; echo AFTER-RUN; sleep 600"
     e2e_tmux set-option -t main -g status off >/dev/null
     e2e_tmux resize-window -t main -x "$w" -y "$h" >/dev/null 2>&1 || true
 }
@@ -110,9 +110,12 @@ e2e_cells() {
     LC_ALL=C.UTF-8 bash -c 'l=$1; printf "%s" "${l:$2:$3}"' _ "$line" "$2" "$3"
 }
 
-# e2e_pid: the process id of the program under test (the child of the pane's shell).
+# e2e_pid: the process id of the program under test.
 e2e_pid() {
-    local shell
-    shell=$(e2e_tmux display-message -p -t main '#{pane_pid}')
-    pgrep -P "$shell" | head -n 1
+    local i=0
+    while [ ! -s "$E2E_DIR/pid" ] && [ $i -lt 100 ]; do
+        sleep 0.05
+        i=$((i + 1))
+    done
+    cat "$E2E_DIR/pid"
 }
