@@ -22,9 +22,7 @@ int Options(int argc, char** argv) {
         std::fputs("\nKeeps the cash receipts of a small business, one data file per fiscal year,\n"
                    "and prints the journal, daily cash and account reports. Run it without\n"
                    "arguments in a terminal of at least 80 by 25. F1 shows help, Alt-X exits.\n"
-                   "\nTILLWRT_LPT1, TILLWRT_LPT2, TILLWRT_LPT3  where the printer ports write:\n"
-                   "  a file or device name, or |command to pipe the report to a program.\n"
-                   "NO_COLOR  when set, the screen uses no colours.\n",
+                   "\nNO_COLOR  when set, the screen uses no colours.\n",
                    stdout);
         return 0;
     }
