@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 bool HelpShowing = false;
 TRcptApp* RcptApp = nullptr;
@@ -32,7 +33,7 @@ TPalette AppPaletteOf(int mode) {
     std::vector<std::uint8_t> bytes = StandardAppPalette(mode).Data();
     const std::uint8_t* help = mode == apColor ? HelpColor : HelpMono;
     bytes.insert(bytes.end(), help, help + 8);
-    return TPalette(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return TPalette(std::move(bytes));
 }
 
 // The commands that GetEvent turns into help requests, and the topic of each

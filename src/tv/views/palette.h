@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A colour palette: entry i (1-based) maps a view's colour i to an entry of
@@ -11,6 +12,7 @@ class TPalette {
 public:
     TPalette() = default;
     TPalette(std::initializer_list<std::uint8_t> entries) : Entries(entries) {}
+    explicit TPalette(std::vector<std::uint8_t> entries) : Entries(std::move(entries)) {}
     TPalette(const char* bytes, std::size_t n)
         : Entries(reinterpret_cast<const std::uint8_t*>(bytes),
                   reinterpret_cast<const std::uint8_t*>(bytes) + n) {}

@@ -301,5 +301,3 @@ void TProgram::DestroyDeferred() {
         }
     }
 }
-
-void TApplication::HandleEvent(TEvent& event) { TProgram::HandleEvent(event); }

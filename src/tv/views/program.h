@@ -101,7 +101,6 @@ private:
 class TApplication : public TProgram {
 public:
     TApplication() = default;
-    void HandleEvent(TEvent& event) override;
 };
 
 // Standard application palettes of 63 entries: colour, black-and-white, monochrome.
