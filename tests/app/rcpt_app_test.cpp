@@ -244,3 +244,33 @@ TEST_F(RcptAppTest, NoColorChoosesTheBlackAndWhitePalette) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RcptAppTest, MemoryRunningOutInAHandlerShowsTheMessageAndGoesOn) {
+    struct TGreedy : TWindow {
+        using TWindow::TWindow;
+        void HandleEvent(TEvent& e) override {
+            if (e.What == evKeyDown && e.KeyCode == 'z')
+                throw std::bad_alloc();
+            TWindow::HandleEvent(e);
+        }
+    };
+    TRcptApp app;
+    CloseAbout();
+    Desktop->Insert(new TGreedy(TRect(0, 0, 30, 10), "Greedy", 1));
+    Screen.Key('z');
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("Not enough memory available"));
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), Not(HasSubstr("Not enough memory available")));
+        EXPECT_THAT(Screen.Text(), HasSubstr("Greedy"));
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+    EXPECT_EQ(app.EndState, cmQuit);
+}
+
+} // namespace

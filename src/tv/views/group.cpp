@@ -3,6 +3,7 @@
 #include "tv/views/program.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -269,7 +270,15 @@ std::uint16_t TGroup::Execute() {
         do {
             TEvent e;
             GetEvent(e);
-            HandleEvent(e);
+            // Memory that runs out while an event is handled drops that
+            // operation, not the program.
+            try {
+                HandleEvent(e);
+            } catch (const std::bad_alloc&) {
+                if (Application)
+                    Application->OutOfMemory();
+                continue;
+            }
             if (e.What != evNothing)
                 EventError(e);
         } while (EndState == 0);
