@@ -74,6 +74,11 @@ void THeadlessDriver::Key(std::uint16_t keyCode, std::uint8_t shift) {
     Queue(in);
 }
 
+void THeadlessDriver::Keys(std::initializer_list<std::uint16_t> keyCodes, std::uint8_t shift) {
+    for (std::uint16_t k : keyCodes)
+        Key(k, shift);
+}
+
 void THeadlessDriver::Type(std::string_view text) {
     for (unsigned char c : text)
         Key(KeyCodeOfChar(c));
@@ -116,33 +121,31 @@ TCell THeadlessDriver::At(int x, int y) const {
     return Cells[static_cast<std::size_t>(y * Width + x)];
 }
 
-std::string THeadlessDriver::Line(int y) const {
-    std::string out;
-    for (int x = 0; x < Width; ++x) {
-        const unsigned char c = At(x, y).Ch;
-        AppendUtf8(out, c == 0 ? U' ' : Cp437ToUnicode(c));
+std::vector<std::string> THeadlessDriver::Rows(const TRect& r) const {
+    std::vector<std::string> rows;
+    for (int y = r.A.Y; y < r.B.Y; ++y) {
+        std::string& row = rows.emplace_back();
+        for (int x = r.A.X; x < r.B.X; ++x) {
+            const unsigned char c = At(x, y).Ch;
+            AppendUtf8(row, c == 0 ? U' ' : Cp437ToUnicode(c));
+        }
     }
-    return out;
+    return rows;
 }
 
-std::vector<std::string> THeadlessDriver::Lines() const {
-    std::vector<std::string> v;
-    for (int y = 0; y < Height; ++y)
-        v.push_back(Line(y));
-    return v;
-}
+std::string THeadlessDriver::Line(int y) const { return Rows({0, y, Width, y + 1}).front(); }
+
+std::vector<std::string> THeadlessDriver::Lines() const { return Rows({0, 0, Width, Height}); }
 
 std::string THeadlessDriver::Text() const { return Region({0, 0, Width, Height}); }
 
 std::string THeadlessDriver::Region(const TRect& r) const {
+    const std::vector<std::string> rows = Rows(r);
     std::string out;
-    for (int y = r.A.Y; y < r.B.Y; ++y) {
-        if (y > r.A.Y)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
             out += '\n';
-        for (int x = r.A.X; x < r.B.X; ++x) {
-            const unsigned char c = At(x, y).Ch;
-            AppendUtf8(out, c == 0 ? U' ' : Cp437ToUnicode(c));
-        }
+        out += rows[i];
     }
     return out;
 }

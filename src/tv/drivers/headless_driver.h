@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,7 @@ public:
 
     // Input.
     void Key(std::uint16_t keyCode, std::uint8_t shift = 0);
+    void Keys(std::initializer_list<std::uint16_t> keyCodes, std::uint8_t shift = 0);
     // Each character of a code page 437 text as a key.
     void Type(std::string_view text);
     void MouseDown(int x, int y, std::uint8_t buttons = 1);
@@ -54,6 +56,7 @@ public:
     std::vector<std::string> Lines() const;   // every row as UTF-8
     std::string Text() const;                 // rows joined with newlines
     std::string Region(const TRect& r) const; // part of the screen, rows joined with newlines
+    std::vector<std::string> Rows(const TRect& r) const; // part of the screen, a row each
     TCell At(int x, int y) const;
     std::uint8_t AttrAt(int x, int y) const { return At(x, y).Attr; }
     bool Contains(std::string_view utf8) const;

@@ -216,20 +216,24 @@ void TKeyDecoder::PushKey(std::uint16_t keyCode, std::uint8_t shift) {
 }
 
 TKeyDecoder::EResult TKeyDecoder::DecodeOne(std::string_view s, std::size_t& used) {
-    const unsigned char c = static_cast<unsigned char>(s[0]);
-    if (c == Esc)
+    if (static_cast<unsigned char>(s[0]) == Esc)
         return DecodeEsc(s, used, false);
+    return DecodeKey(s, used, false);
+}
+
+TKeyDecoder::EResult TKeyDecoder::DecodeKey(std::string_view s, std::size_t& used, bool alt) {
+    const unsigned char c = static_cast<unsigned char>(s[0]);
     if (c < 0x20 || c == 0x7F) {
-        Control(c, false);
+        Control(c, alt);
         used = 1;
         return Done;
     }
     if (c < 0x80) {
-        Char(c, false);
+        Char(c, alt);
         used = 1;
         return Done;
     }
-    return DecodeUtf8(s, used, false);
+    return DecodeUtf8(s, used, alt);
 }
 
 TKeyDecoder::EResult TKeyDecoder::DecodeEsc(std::string_view s, std::size_t& used, bool alt) {
@@ -260,17 +264,8 @@ TKeyDecoder::EResult TKeyDecoder::DecodeEsc(std::string_view s, std::size_t& use
         used = 1;
         return Done;
     }
-    if (c < 0x20 || c == 0x7F) {
-        Control(c, true);
-        used = 2;
-        return Done;
-    }
-    if (c < 0x80) {
-        Char(c, true);
-        used = 2;
-        return Done;
-    }
-    const EResult r = DecodeUtf8(s.substr(1), used, true);
+    // Esc before any other key is Alt with that key.
+    const EResult r = DecodeKey(s.substr(1), used, true);
     if (r == Done)
         ++used;
     return r;

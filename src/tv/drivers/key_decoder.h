@@ -32,6 +32,8 @@ private:
     enum EResult { Done, NeedMore };
 
     EResult DecodeOne(std::string_view s, std::size_t& used);
+    // A control key, a character or a UTF-8 sequence at the start of s.
+    EResult DecodeKey(std::string_view s, std::size_t& used, bool alt);
     EResult DecodeEsc(std::string_view s, std::size_t& used, bool alt);
     EResult DecodeCsi(std::string_view s, std::size_t& used, bool alt);
     EResult DecodeSs3(std::string_view s, std::size_t& used, bool alt);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,17 +79,7 @@ protected:
     // Runs the dialog modally on the desktop over the input queued so far.
     static std::uint16_t Run(TDialog& dialog) { return Desktop->ExecView(&dialog); }
 
-    void Keys(std::initializer_list<std::uint16_t> keys) {
-        for (std::uint16_t k : keys)
-            Screen.Key(k);
-    }
+    void Keys(std::initializer_list<std::uint16_t> keys) { Screen.Keys(keys); }
 
-    // The screen rectangle r, one string per row.
-    std::vector<std::string> Rows(const TRect& r) const {
-        std::vector<std::string> rows;
-        std::istringstream in(Screen.Region(r));
-        for (std::string line; std::getline(in, line);)
-            rows.push_back(line);
-        return rows;
-    }
+    std::vector<std::string> Rows(const TRect& r) const { return Screen.Rows(r); }
 };

@@ -10,7 +10,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,22 +142,13 @@ protected:
         SetDriver(nullptr);
     }
 
-    void Keys(std::initializer_list<std::uint16_t> keys) {
-        for (std::uint16_t k : keys)
-            Screen.Key(k);
-    }
+    void Keys(std::initializer_list<std::uint16_t> keys) { Screen.Keys(keys); }
     // Ends the program after the input queued so far and runs it.
     void Run() {
         Screen.Interrupt();
         Prog->Run();
     }
-    std::vector<std::string> Rows(const TRect& r) const {
-        std::vector<std::string> rows;
-        std::istringstream in(Screen.Region(r));
-        for (std::string line; std::getline(in, line);)
-            rows.push_back(line);
-        return rows;
-    }
+    std::vector<std::string> Rows(const TRect& r) const { return Screen.Rows(r); }
     // The text of count cells from (x, y).
     std::string Cells(int x, int y, int count) const {
         return Screen.Region({x, y, x + count, y + 1});

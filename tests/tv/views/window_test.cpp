@@ -13,7 +13,6 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,21 +80,14 @@ protected:
         return w;
     }
     void Keys(std::initializer_list<std::uint16_t> keys, std::uint8_t shift = 0) {
-        for (std::uint16_t k : keys)
-            Screen.Key(k, shift);
+        Screen.Keys(keys, shift);
     }
     // Ends the program after the input queued so far and runs it.
     void Run() {
         Screen.Interrupt();
         App->Run();
     }
-    std::vector<std::string> Rows(const TRect& r) const {
-        std::vector<std::string> rows;
-        std::istringstream in(Screen.Region(r));
-        for (std::string line; std::getline(in, line);)
-            rows.push_back(line);
-        return rows;
-    }
+    std::vector<std::string> Rows(const TRect& r) const { return Screen.Rows(r); }
     // The windows' titles from the back to the front; the selected one is
     // marked with a star.
     static std::string Stack() {
