@@ -168,10 +168,10 @@ void TProgram::Idle() {
     }
 }
 
-bool TProgram::Compose() {
+void TProgram::Compose() {
     TDriver* d = GetDriver();
     if (!d)
-        return false;
+        return;
     Draw();
 
     // The cursor shows only where the focused view asks for it and nothing
@@ -195,7 +195,6 @@ bool TProgram::Compose() {
     ScreenBuf.Flush(*d);
     d->SetCursor(at.X, at.Y, shown, (v->State & sfCursorIns) != 0);
     d->Flush();
-    return true;
 }
 
 void TProgram::Flush() { Compose(); }

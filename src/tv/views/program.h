@@ -68,7 +68,6 @@ public:
     // handlers can still be running.
     void DeferDestroy(std::unique_ptr<TView> view, int level = -1);
     bool IsDeferred(const TView* view) const;
-    int ExecDepth() const { return Depth; }
     // True when an event waits, without waiting for one.
     bool EventAvail() override;
 
@@ -85,7 +84,7 @@ protected:
 private:
     friend class TGroup;
 
-    bool Compose();
+    void Compose();
     void Resized();
     void DestroyDeferred();
 
@@ -94,7 +93,6 @@ private:
     std::deque<TEvent> Pending;
     std::vector<std::pair<int, std::unique_ptr<TView>>> Deferred;
     int Depth = 0;
-    std::uint16_t LastHelpCtx = 0xFFFF;
 };
 
 // The program with the standard desktop, menu bar and status line behaviour.
