@@ -9,3 +9,5 @@ for b in "$build"/bench/bench_*; do
 done
 echo "== start-up and idle"
 python3 "$(dirname "$0")/startup.py" "$build"
+echo "== typed-text throughput"
+python3 "$(dirname "$0")/paste.py" "$build"

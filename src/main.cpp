@@ -4,11 +4,17 @@
 #include "tv/objects/memory.h"
 #include "util/date_util.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace {
+
+// The terminal cannot run the program: no terminal, an unknown type, or one
+// that cannot place the cursor.
+constexpr int NoTerminalExit = 3;
 
 const char* const Usage = "usage: tillwrt [--help | --version]\n";
 
@@ -30,21 +36,38 @@ int Options(int argc, char** argv) {
     return 2;
 }
 
+// Output that cannot be written (a full disk, a closed pipe) is an error,
+// not a success: the caller would otherwise take a cut-off text for whole.
+int Finish(int code) {
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) != 0 || failed) {
+        std::fprintf(stderr, "tillwrt: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1)
-        return Options(argc, argv);
+        return Finish(Options(argc, argv));
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("tillwrt: needs a terminal\n", stderr);
-        return 2;
+        return NoTerminalExit;
+    }
+    std::unique_ptr<TNcursesDriver> driver;
+    try {
+        driver = std::make_unique<TNcursesDriver>();
+    } catch (const TTerminalError& e) {
+        std::fprintf(stderr, "tillwrt: %s\n", e.what());
+        return NoTerminalExit;
     }
 
     InitMemory();
     int code = 0;
     {
-        TNcursesDriver driver;
-        SetDriver(&driver);
+        SetDriver(driver.get());
         InitRecordGlobals();
         InitDates();
         try {
@@ -57,5 +80,6 @@ int main(int argc, char** argv) {
         }
         SetDriver(nullptr);
     }
+    driver.reset();
     return code;
 }

@@ -153,8 +153,21 @@ void TRcptApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
     if (event.What == evCommand && IsHelpCommand(event.Command) && !HelpShowing)
         HelpRequest(event);
-    else if (event.What == evMouseDown && event.Buttons != mbLeftButton)
-        event.What = evNothing; // the program answers the left button only
+    else if (event.What & evMouse)
+        FilterClick(event);
+}
+
+void TRcptApp::FilterClick(TEvent& event) {
+    // The program answers the left button only. A click of another button is
+    // dropped whole, its moves and its release too, so that a view tracking
+    // the mouse (an open menu) never sees half of it.
+    if (event.What == evMouseDown)
+        IgnoringClick = event.Buttons != mbLeftButton;
+    if (!IgnoringClick)
+        return;
+    if (event.What == evMouseUp)
+        IgnoringClick = false;
+    event.What = evNothing;
 }
 
 void TRcptApp::HelpRequest(TEvent& event) {
@@ -215,8 +228,18 @@ std::string CalcHelpName() {
         const char* path = std::getenv("PATH");
         exe = FSearch("tillwrt", path ? path : "");
     }
-    std::string dir = FSplit(exe).Dir;
-    if (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
-    return FSearch("TILLWRT.HLP", dir);
+    return CalcHelpName(exe);
+}
+
+std::string CalcHelpName(std::string_view programPath) {
+    const char* const name = "TILLWRT.HLP";
+    if (FileExists(name))
+        return name;
+    // The program's directory is looked in as it stands: it is a single
+    // directory, whatever characters its name holds, not a search list.
+    const std::string dir = FSplit(programPath).Dir;
+    if (dir.empty())
+        return {};
+    const std::string beside = dir + name;
+    return FileExists(beside) ? beside : std::string();
 }

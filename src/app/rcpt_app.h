@@ -3,6 +3,7 @@
 #include "tv/views/program.h"
 
 #include <string>
+#include <string_view>
 
 // True while a help window is being prepared or shown; a help request that
 // arrives then is left to the help window's own viewer.
@@ -27,6 +28,9 @@ public:
 
 private:
     void HelpRequest(TEvent& event);
+    void FilterClick(TEvent& event);
+
+    bool IgnoringClick = false; // inside a click of a button other than the left
     void AboutBox();
 };
 
@@ -36,6 +40,8 @@ extern TRcptApp* RcptApp;
 // The full name of the help file: TILLWRT.HLP in the current directory, or
 // else beside the program; empty when neither holds it.
 std::string CalcHelpName();
+// The same for a program at programPath.
+std::string CalcHelpName(std::string_view programPath);
 
 // The text of the About box.
 extern const char* const AboutText;

@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -102,6 +105,19 @@ TEST_F(RcptAppTest, HelpFileInCurrentDirectoryIsFound) {
     EXPECT_EQ(CalcHelpName(), "TILLWRT.HLP");
     std::filesystem::remove("TILLWRT.HLP");
     EXPECT_EQ(CalcHelpName(), "");
+}
+
+// The program's directory is one directory, whatever its name holds; a colon
+// does not make it a search list.
+TEST_F(RcptAppTest, HelpFileBesideTheProgramIsFound) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tillwrt:help:" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string program = (dir / "tillwrt").string();
+    EXPECT_EQ(CalcHelpName(program), "");
+    std::ofstream(dir / "TILLWRT.HLP") << "x";
+    EXPECT_EQ(CalcHelpName(program), (dir / "TILLWRT.HLP").string());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RcptAppTest, RightAndMiddleClicksDoNothing) {

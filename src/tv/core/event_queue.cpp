@@ -25,6 +25,8 @@ std::uint8_t Swap(std::uint8_t b) {
 void TEventQueue::Reset() { *this = TEventQueue{}; }
 
 int TEventQueue::WaitTimeout(std::uint64_t now) const {
+    if (HeldKey.What != evNothing)
+        return 0;
     if (Buttons == 0)
         return -1;
     if (NextAuto <= now)
@@ -33,6 +35,11 @@ int TEventQueue::WaitTimeout(std::uint64_t now) const {
 }
 
 bool TEventQueue::AutoEvent(std::uint64_t now, TEvent& event) {
+    if (HeldKey.What != evNothing) {
+        event = HeldKey;
+        HeldKey = TEvent{};
+        return true;
+    }
     if (Buttons == 0 || now < NextAuto)
         return false;
     event = TEvent{};
@@ -49,6 +56,16 @@ bool TEventQueue::Convert(const TDriverInput& in, TEvent& event) {
         event.What = evKeyDown;
         event.KeyCode = in.KeyCode;
         event.ShiftState = in.ShiftState;
+        if (Buttons != 0) {
+            // Nobody types while holding a button down to repeat it: the
+            // release went missing. End the click before the key.
+            HeldKey = event;
+            event = TEvent{};
+            event.What = evMouseUp;
+            event.Where = Where;
+            event.Buttons = Buttons;
+            Buttons = 0;
+        }
         return true;
     }
     if (in.Kind != TDriverInput::Mouse)

@@ -22,7 +22,8 @@ public:
     int WaitTimeout(std::uint64_t now) const;
     // Converts one driver input; false when it yields no event.
     bool Convert(const TDriverInput& in, TEvent& event);
-    // The auto-repeat event due at now, if any.
+    // The auto-repeat event due at now, if any, or an event held back by
+    // Convert.
     bool AutoEvent(std::uint64_t now, TEvent& event);
     void Reset();
 
@@ -34,4 +35,7 @@ private:
     std::uint64_t LastDownTime = 0;
     bool LastWasDouble = false;
     std::uint64_t NextAuto = 0;
+    // A key that came while a button seemed held: the release was lost, so
+    // the click ends with a button-up first and the key follows.
+    TEvent HeldKey;
 };

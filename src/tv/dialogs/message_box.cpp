@@ -53,6 +53,9 @@ std::uint16_t MessageBoxRect(const TRect& r, std::string_view msg, std::uint16_t
         return cmCancel;
     auto dialog = std::make_unique<TDialog>(r, Titles[options & 0x3]);
     const TPoint size = dialog->Size;
+    // A box placed in the middle stays there when the screen changes size.
+    if (r.A.X == (host->Size.X - size.X) / 2 && r.A.Y == (host->Size.Y - size.Y) / 2)
+        dialog->Options |= ofCentered;
     dialog->Insert(new TStaticText(TRect(3, 2, size.X - 2, size.Y - 3), msg));
 
     std::vector<const TButtonKind*> kinds;

@@ -4,6 +4,7 @@
 #include "tv/core/geometry.h"
 
 #include <cstdint>
+#include <string>
 
 // What a driver reads from the terminal. Mouse input is reported as the
 // pointer's position and the buttons held now; the event queue turns changes
@@ -16,6 +17,7 @@ struct TDriverInput {
         Resize,    // the screen has a new size
         Interrupt, // Ctrl-C or SIGINT: the user wants to quit
         Hangup,    // the terminal is gone or SIGTERM: end at once
+        Paste,     // Text was pasted into the terminal
     };
     EKind Kind = None;
     std::uint16_t KeyCode = 0;
@@ -24,6 +26,7 @@ struct TDriverInput {
     std::uint8_t Buttons = 0;
     std::uint64_t TimeMs = 0; // when it arrived, on the driver's clock
     int Signal = 0;           // for Hangup: SIGTERM or SIGHUP, 0 when the terminal is gone
+    std::string Text;         // for Paste: code page 437
 };
 
 // The one interface between the framework and a terminal. The framework keeps

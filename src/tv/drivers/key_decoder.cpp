@@ -4,6 +4,7 @@
 #include "tv/core/keys.h"
 #include "tv/drivers/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -167,26 +168,116 @@ void TKeyDecoder::Feed(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < Pending.size()) {
         std::size_t used = 0;
-        if (DecodeOne(std::string_view(Pending).substr(pos), used) == NeedMore)
+        const std::string_view rest = std::string_view(Pending).substr(pos);
+        if (Skip != None) {
+            const bool ended = TakeSkipped(rest, used);
+            pos += used;
+            if (!ended)
+                break;
+            continue;
+        }
+        if (DecodeOne(rest, used) == NeedMore)
             break;
         pos += used;
     }
     Pending.erase(0, pos);
 }
 
+bool TKeyDecoder::TakeSkipped(std::string_view s, std::size_t& used) {
+    if (Skip == InPaste) {
+        static constexpr std::string_view End = "\x1b[201~";
+        const std::size_t end = s.find(End);
+        // A part of the end mark at the end of s waits for the rest.
+        std::size_t take = end;
+        if (end == std::string_view::npos) {
+            take = s.size();
+            for (std::size_t k = std::min(End.size() - 1, s.size()); k > 0; --k)
+                if (End.substr(0, k) == s.substr(s.size() - k)) {
+                    take = s.size() - k;
+                    break;
+                }
+        }
+        const std::size_t room = MaxPaste - std::min(MaxPaste, Pasted.size());
+        Pasted.append(s.substr(0, std::min(take, room)));
+        used = take;
+        if (end == std::string_view::npos)
+            return false;
+        used += End.size();
+        EndPaste();
+        return true;
+    }
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (Skip == SkipCsi) {
+            if (c >= 0x40 && c <= 0x7E) {
+                used = i + 1;
+                Skip = None;
+                return true;
+            }
+            if (c < 0x20 || c > 0x7E) {
+                // Not part of a sequence: it is read afresh.
+                used = i;
+                Skip = None;
+                return true;
+            }
+            continue;
+        }
+        // A string ends at BEL or at ESC backslash; CAN and SUB cancel it,
+        // and any other ESC starts something new.
+        if (c == 0x07 || c == 0x18 || c == 0x1A) {
+            used = i + 1;
+            Skip = None;
+            return true;
+        }
+        if (c == Esc) {
+            if (i + 1 >= s.size()) {
+                used = i;
+                return false;
+            }
+            used = s[i + 1] == '\\' ? i + 2 : i;
+            Skip = None;
+            return true;
+        }
+    }
+    used = s.size();
+    return false;
+}
+
+void TKeyDecoder::EndPaste() {
+    Skip = None;
+    TDriverInput in;
+    in.Kind = TDriverInput::Paste;
+    in.Text = Utf8ToCp437(Pasted);
+    Pasted.clear();
+    if (!in.Text.empty())
+        Ready.push_back(std::move(in));
+}
+
 // What pending bytes mean once no more came:
 //   Esc                  the Esc key
 //   Esc Esc ...          the Esc key, then the rest afresh
-//   Esc [  or  Esc O     Alt-[ or Alt-O
+//   Esc [  Esc O  ...    Alt-[, Alt-O and the others that begin sequences
 //   anything else        a cut-off sequence or character, dropped
 void TKeyDecoder::Expire() {
+    if (Skip == InPaste) {
+        // A paste that pauses delivers what came so far and goes on.
+        Pasted += Pending;
+        Pending.clear();
+        EndPaste();
+        Skip = InPaste;
+        return;
+    }
+    // A skipped sequence or string that stops coming is over: what is typed
+    // next must count.
+    Skip = None;
     while (!Pending.empty()) {
         const unsigned char c = static_cast<unsigned char>(Pending[0]);
         std::size_t used;
         if (c == Esc && (Pending.size() == 1 || static_cast<unsigned char>(Pending[1]) == Esc)) {
             PushKey(kbEsc, 0);
             used = 1;
-        } else if (c == Esc && Pending.size() == 2 && (Pending[1] == '[' || Pending[1] == 'O')) {
+        } else if (c == Esc && Pending.size() == 2 &&
+                   std::string_view("[O]P_^").find(Pending[1]) != std::string_view::npos) {
             Char(static_cast<unsigned char>(Pending[1]), true);
             used = 2;
         } else {
@@ -240,6 +331,15 @@ TKeyDecoder::EResult TKeyDecoder::DecodeEsc(std::string_view s, std::size_t& use
     if (s.size() < 2)
         return NeedMore;
     const unsigned char c = static_cast<unsigned char>(s[1]);
+    if (c == ']' || c == 'P' || c == '_' || c == '^') {
+        // OSC, DCS, APC and PM strings are terminal reports, never keys. The
+        // two bytes alone, with nothing after them, are Alt with the key.
+        if (s.size() < 3)
+            return NeedMore;
+        Skip = SkipString;
+        used = 2;
+        return Done;
+    }
     if (c == '[' || c == 'O') {
         if (s.size() < 3)
             return NeedMore;
@@ -300,7 +400,9 @@ TKeyDecoder::EResult TKeyDecoder::DecodeCsi(std::string_view s, std::size_t& use
     if (i == s.size()) {
         if (s.size() <= MaxSequence)
             return NeedMore;
-        used = s.size(); // garbage, not a key
+        // Garbage, not a key: dropped up to its final byte.
+        used = s.size();
+        Skip = SkipCsi;
         return Done;
     }
     const unsigned char last = at(i);
@@ -327,6 +429,10 @@ TKeyDecoder::EResult TKeyDecoder::DecodeCsi(std::string_view s, std::size_t& use
         return Done; // a private report this driver never asks for
 
     const std::vector<int> p = Params(body);
+    if (last == '~' && p[0] == 200 && p.size() == 1) {
+        Skip = InPaste;
+        return Done;
+    }
     int mods = alt ? ModAlt : 0;
     ENamed key = nkNone;
     if (last == '~' || last == '$' || last == '^' || last == '@') {

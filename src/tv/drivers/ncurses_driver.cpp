@@ -1,5 +1,6 @@
 #include "tv/drivers/ncurses_driver.h"
 
+#include "tv/core/keys.h"
 #include "tv/drivers/cp437.h"
 #include "tv/drivers/signal_pipe.h"
 #include "tv/drivers/terminal_restore.h"
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -31,6 +34,9 @@ namespace {
 // no limit on the coordinates and says which button was released.
 constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste: pasted text comes between two marks, not as typed keys.
+constexpr const char* PasteOn = "\x1b[?2004h";
+constexpr const char* PasteOff = "\x1b[?2004l";
 
 // Curses colour numbers of the PC colours 0 to 7.
 constexpr short CursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -69,8 +75,26 @@ bool IsUtf8Locale() {
 int DupOrThrow(int fd) {
     const int d = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (d < 0)
-        throw std::runtime_error(std::string("cannot open the terminal: ") + std::strerror(errno));
+        throw TTerminalError(std::string("cannot open the terminal: ") + std::strerror(errno));
     return d;
+}
+
+// Refuses a terminal the program cannot run on, with a line that names it.
+void CheckTerminal(const char* termName, int outFd) {
+    const char* term = termName ? termName : std::getenv("TERM");
+    if (!term || !*term)
+        throw TTerminalError("TERM is not set: it must name the type of this terminal");
+    int err = 0;
+    if (setupterm(term, outFd, &err) != OK)
+        throw TTerminalError(std::string("unknown terminal type \"") + term +
+                             "\" (TERM); try TERM=xterm");
+    // A terminal that cannot move its cursor cannot show windows.
+    const bool canPlace = HasCapability("cup");
+    del_curterm(cur_term);
+    cur_term = nullptr;
+    if (!canPlace)
+        throw TTerminalError(std::string("the terminal type \"") + term +
+                             "\" cannot place the cursor; a full-screen terminal is needed");
 }
 
 } // namespace
@@ -94,10 +118,7 @@ TNcursesDriver::TNcursesDriver(int inFd, int outFd, const char* termName)
     Signals = std::make_unique<TSignalPipe>();
 
     // newterm would leak when the terminal is unknown; ask first.
-    int err = 0;
-    if (setupterm(termName, OutFd, &err) != OK)
-        throw std::runtime_error("cannot open the terminal: unknown terminal type");
-    del_curterm(cur_term);
+    CheckTerminal(termName, OutFd);
 
     // ncurses gets descriptors of its own, so that closing its streams
     // leaves the caller's open.
@@ -122,7 +143,7 @@ TNcursesDriver::TNcursesDriver(int inFd, int outFd, const char* termName)
             std::fclose(OutFile);
         else
             close(outCopy);
-        throw std::runtime_error("cannot open the terminal");
+        throw TTerminalError("cannot open the terminal");
     }
     set_term(Screen);
     raw();
@@ -140,10 +161,11 @@ TNcursesDriver::TNcursesDriver(int inFd, int outFd, const char* termName)
     Size = {getmaxx(stdscr), getmaxy(stdscr)};
 
     Mouse = HasCapability("kmous");
-    std::string reset = Mouse ? MouseOff : "";
+    LeaveModes = std::string(Mouse ? MouseOff : "") + PasteOff + Capability("rmkx", "");
+    EnterModes = Capability("smkx", "") + PasteOn + (Mouse ? MouseOn : "");
+    std::string reset = LeaveModes;
     reset += Capability("sgr0", "\x1b[m");
     reset += Capability("cnorm", "\x1b[?25h");
-    reset += Capability("rmkx", "");
     reset += Capability("rmcup", "");
     Restore =
         std::make_unique<TTerminalRestore>(InFd, OutFd, haveModes ? &shellModes : nullptr, reset);
@@ -152,14 +174,12 @@ TNcursesDriver::TNcursesDriver(int inFd, int outFd, const char* termName)
     CursorMode = 0;
     erase();
     refresh();
-    if (Mouse)
-        WriteTerminal(MouseOn);
+    WriteTerminal(EnterModes);
 }
 
 TNcursesDriver::~TNcursesDriver() {
     set_term(Screen);
-    if (Mouse)
-        WriteTerminal(MouseOff);
+    WriteTerminal(LeaveModes);
     curs_set(1);
     endwin();
     delscreen(Screen);
@@ -169,10 +189,11 @@ TNcursesDriver::~TNcursesDriver() {
     Signals.reset();
 }
 
-void TNcursesDriver::WriteTerminal(const char* s) const {
+void TNcursesDriver::WriteTerminal(const std::string& text) const {
     // ncurses may hold output of its own; it goes first.
     std::fflush(OutFile);
-    std::size_t n = std::strlen(s);
+    const char* s = text.data();
+    std::size_t n = text.size();
     while (n > 0) {
         const ssize_t w = write(OutFd, s, n);
         if (w < 0 && errno == EINTR)
@@ -310,8 +331,67 @@ void TNcursesDriver::ApplyResize() {
     clearok(curscr, TRUE);
 }
 
+void TNcursesDriver::Suspend() {
+    // The shell gets its terminal back as it was: reports off, keypad mode
+    // off, the normal screen, its own modes and a visible cursor (endwin).
+    WriteTerminal(LeaveModes);
+    endwin();
+    std::fflush(OutFile);
+    struct sigaction dfl {
+    }, ours{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t tstp, old;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, &old);
+    // The program stops here until it is continued. In an orphaned process
+    // group the system drops the signal and this returns at once.
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    Resume();
+}
+
+void TNcursesDriver::Resume() {
+    // After a SIGSTOP nothing was undone, but the shell may have set the
+    // terminal up its own way since: everything is set up afresh.
+    if (!isendwin()) {
+        WriteTerminal(LeaveModes);
+        endwin();
+    }
+    refresh();
+    WriteTerminal(EnterModes);
+    // The size may have changed while the program was stopped, and the
+    // screen is repainted whole in any case.
+    ResizePending = true;
+    clearok(curscr, TRUE);
+}
+
+void TNcursesDriver::TakeSignals() {
+    const TSignalPipe::TCaught caught = Signals->Take();
+    HangupPending |= caught.Hangup;
+    if (caught.HangupSignal)
+        HangupSignal = caught.HangupSignal;
+    InterruptPending |= caught.Interrupt;
+    ResizePending |= caught.Resize;
+    SuspendPending |= caught.Suspend;
+    ContinuePending |= caught.Continue;
+}
+
 bool TNcursesDriver::TakeReady(TDriverInput& in) {
     in = TDriverInput{};
+    if (SuspendPending) {
+        SuspendPending = false;
+        Suspend();
+        // The continuing SIGCONT is the resume just done.
+        TakeSignals();
+        ContinuePending = false;
+    } else if (ContinuePending) {
+        ContinuePending = false;
+        Resume();
+    }
     if (HangupPending) {
         in.Kind = TDriverInput::Hangup;
         in.Signal = HangupSignal;
@@ -327,6 +407,13 @@ bool TNcursesDriver::TakeReady(TDriverInput& in) {
             in.Kind = TDriverInput::Resize;
             in.Where = Size;
         }
+    } else if (in.Kind == TDriverInput::Key && in.KeyCode == kbCtrlZ && Signals->CatchesSuspend()) {
+        // Ctrl-Z in raw mode is a byte, not a signal; it stops the program
+        // as the shell's job control would.
+        Suspend();
+        TakeSignals();
+        ContinuePending = false;
+        return TakeReady(in);
     }
     in.TimeMs = NowMs();
     return true;
@@ -363,14 +450,8 @@ bool TNcursesDriver::WaitInput(TDriverInput& in, int timeoutMs) {
                 HangupPending = true;
             continue;
         }
-        if (fds[1].revents & POLLIN) {
-            const TSignalPipe::TCaught caught = Signals->Take();
-            HangupPending |= caught.Hangup;
-            if (caught.HangupSignal)
-                HangupSignal = caught.HangupSignal;
-            InterruptPending |= caught.Interrupt;
-            ResizePending |= caught.Resize;
-        }
+        if (fds[1].revents & POLLIN)
+            TakeSignals();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             char buf[4096];
             const ssize_t r = read(InFd, buf, sizeof buf);

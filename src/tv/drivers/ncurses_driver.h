@@ -7,19 +7,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 class TSignalPipe;
 class TTerminalRestore;
 struct screen;
+
+// The terminal cannot run the program: its type is unset or unknown, or it
+// cannot place the cursor. what() is one line for the user.
+struct TTerminalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // The driver of a real terminal: output through ncursesw, input read from the
 // terminal itself and decoded by TKeyDecoder, so that keys and mouse reports
 // mean the same whatever the terminal description says.
 //
 // The terminal is in raw mode: Ctrl-C arrives as a byte and becomes an
-// interrupt, Ctrl-S, Ctrl-Q and Ctrl-Z reach the program as keys. SIGINT is
-// an interrupt, SIGTERM and SIGHUP a hangup, SIGWINCH a resize. The terminal
-// is restored when the driver is destroyed and on a crash.
+// interrupt, Ctrl-S and Ctrl-Q reach the program as keys, and Ctrl-Z stops
+// the program as SIGTSTP does where the shell has job control (elsewhere it
+// is a key). SIGINT is an interrupt, SIGTERM and SIGHUP a hangup, SIGWINCH a
+// resize. Stopped, the program leaves the terminal as the shell had it;
+// continued (also after SIGSTOP), it takes it back and repaints it all. The
+// terminal is restored when the driver is destroyed and on a crash.
 class TNcursesDriver : public TDriver {
 public:
     // A lone Esc counts as the Esc key once this long has passed without
@@ -27,7 +38,7 @@ public:
     static constexpr int EscDelayMs = 50;
 
     // Opens the terminal on the given descriptors; termName, when given,
-    // stands for $TERM. Throws std::runtime_error when there is no usable
+    // stands for $TERM. Throws TTerminalError when there is no usable
     // terminal.
     explicit TNcursesDriver(int inFd = 0, int outFd = 1, const char* termName = nullptr);
     ~TNcursesDriver() override;
@@ -61,7 +72,12 @@ private:
     bool TakeReady(TDriverInput& in);
     void ApplyResize();
     int PairOf(int fg, int bg);
-    void WriteTerminal(const char* s) const;
+    void WriteTerminal(const std::string& s) const;
+    // Stops the program the way SIGTSTP would, the terminal left as the
+    // shell had it, and takes the terminal back once it runs again.
+    void Suspend();
+    void Resume();
+    void TakeSignals();
 
     int InFd, OutFd;
     std::FILE* InFile = nullptr;
@@ -77,6 +93,9 @@ private:
     TPoint Size;
     int Colors = 0;
     bool Mouse = false;
+    std::string LeaveModes; // mouse and paste reports off, keypad mode off
+    std::string EnterModes; // the same on again
+    bool SuspendPending = false, ContinuePending = false;
     // Video attributes and colour pair of each attribute byte, worked out
     // when the byte is first drawn; pairs are allocated as combinations
     // appear.

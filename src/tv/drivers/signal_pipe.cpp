@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int SignalCount = sizeof(Signals) / sizeof(Signals[0]);
 
 int WriteFd = -1;
@@ -37,8 +37,16 @@ TSignalPipe::TSignalPipe() {
     // Restarted calls keep unrelated reads and writes simple; the poll for
     // input wakes through the pipe in any case.
     sa.sa_flags = SA_RESTART;
-    for (int i = 0; i < SignalCount; ++i)
-        sigaction(Signals[i], &sa, &Previous[i]);
+    for (int i = 0; i < SignalCount; ++i) {
+        sigaction(Signals[i], nullptr, &Previous[i]);
+        // A stop signal ignored from the start stays ignored: nobody could
+        // continue the program.
+        if (Signals[i] == SIGTSTP && Previous[i].sa_handler == SIG_IGN)
+            continue;
+        sigaction(Signals[i], &sa, nullptr);
+        if (Signals[i] == SIGTSTP)
+            SuspendCaught = true;
+    }
 }
 
 TSignalPipe::~TSignalPipe() {
@@ -59,6 +67,10 @@ TSignalPipe::TCaught TSignalPipe::Take() {
                 caught.Interrupt = true;
             else if (buf[i] == SIGWINCH)
                 caught.Resize = true;
+            else if (buf[i] == SIGTSTP)
+                caught.Suspend = true;
+            else if (buf[i] == SIGCONT)
+                caught.Continue = true;
             else {
                 caught.Hangup = true;
                 caught.HangupSignal = buf[i];

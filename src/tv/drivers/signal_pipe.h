@@ -11,6 +11,8 @@ public:
         bool Hangup = false;    // SIGTERM or SIGHUP
         int HangupSignal = 0;   // which of the two came last
         bool Resize = false;    // SIGWINCH
+        bool Suspend = false;   // SIGTSTP: the user stops the program
+        bool Continue = false;  // SIGCONT: it runs again
     };
 
     TSignalPipe();
@@ -20,9 +22,13 @@ public:
 
     // The end to poll for reading.
     int Fd() const { return ReadFd; }
+    // Whether SIGTSTP is caught: not when the program started with it
+    // ignored, as under a shell without job control.
+    bool CatchesSuspend() const { return SuspendCaught; }
     // Empties the pipe and says which signals it held.
     TCaught Take();
 
 private:
     int ReadFd = -1;
+    bool SuspendCaught = false;
 };

@@ -12,8 +12,23 @@
 
 namespace {
 
-constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int FatalCount = sizeof(FatalSignals) / sizeof(FatalSignals[0]);
+// Every signal whose default action ends the process, but those the signal
+// pipe turns into events (SIGINT, SIGTERM, SIGHUP). The real-time signals
+// follow from SIGRTMIN, which the C library decides at run time.
+constexpr int FixedSignals[] = {
+    SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL,    SIGQUIT, SIGTRAP, SIGSYS,  SIGXCPU,
+    SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGPOLL,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+constexpr int FixedCount = sizeof(FixedSignals) / sizeof(FixedSignals[0]);
+constexpr int FatalCount = FixedCount + 33; // room for SIGRTMIN to SIGRTMAX
+int FatalSignals[FatalCount];
+int FatalUsed = 0;
 
 // Everything the handlers need, set up before they are installed so that
 // they read only plain memory.
@@ -26,6 +41,7 @@ termios Modes;
 char Reset[512];
 std::size_t ResetLength = 0;
 struct sigaction Previous[FatalCount];
+bool Installed[FatalCount];
 std::terminate_handler PreviousTerminate = nullptr;
 bool ExitHookInstalled = false;
 
@@ -48,7 +64,7 @@ void OnFatal(int sig) {
     TTerminalRestore::Restore();
     // Put back what was there before (the default action, or a sanitizer's
     // report) and let it handle the signal once this handler returns.
-    for (int i = 0; i < FatalCount; ++i)
+    for (int i = 0; i < FatalUsed; ++i)
         if (FatalSignals[i] == sig)
             sigaction(sig, &Previous[i], nullptr);
     raise(sig);
@@ -82,12 +98,23 @@ TTerminalRestore::TTerminalRestore(int ttyFd, int outFd, const termios* modes,
         ours.ss_size = sizeof AltStack;
         sigaltstack(&ours, nullptr);
     }
+    FatalUsed = 0;
+    for (const int sig : FixedSignals)
+        FatalSignals[FatalUsed++] = sig;
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && FatalUsed < FatalCount; ++sig)
+        FatalSignals[FatalUsed++] = sig;
     struct sigaction sa {};
     sa.sa_handler = OnFatal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_ONSTACK;
-    for (int i = 0; i < FatalCount; ++i)
-        sigaction(FatalSignals[i], &sa, &Previous[i]);
+    for (int i = 0; i < FatalUsed; ++i) {
+        sigaction(FatalSignals[i], nullptr, &Previous[i]);
+        // A signal ignored from the start (SIGPIPE under some shells) is
+        // left ignored, as the caller wanted.
+        Installed[i] = Previous[i].sa_handler != SIG_IGN;
+        if (Installed[i])
+            sigaction(FatalSignals[i], &sa, nullptr);
+    }
     PreviousTerminate = std::set_terminate(OnTerminate);
     if (!ExitHookInstalled)
         ExitHookInstalled = std::atexit(OnExit) == 0;
@@ -97,8 +124,9 @@ TTerminalRestore::TTerminalRestore(int ttyFd, int outFd, const termios* modes,
 TTerminalRestore::~TTerminalRestore() {
     Armed = false;
     std::set_terminate(PreviousTerminate);
-    for (int i = 0; i < FatalCount; ++i)
-        sigaction(FatalSignals[i], &Previous[i], nullptr);
+    for (int i = 0; i < FatalUsed; ++i)
+        if (Installed[i])
+            sigaction(FatalSignals[i], &Previous[i], nullptr);
 }
 
 void TTerminalRestore::Restore() {

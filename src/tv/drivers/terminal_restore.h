@@ -5,8 +5,9 @@
 struct termios;
 
 // Puts the terminal back as the shell had it however the program ends: a
-// fatal signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), std::terminate or
-// exit while the screen is still set up. It writes the sequences that undo
+// signal whose default action ends the process (SIGSEGV, SIGABRT, SIGQUIT,
+// SIGPIPE, SIGUSR1, SIGALRM, the real-time signals and the rest),
+// std::terminate or exit while the screen is still set up. It writes the sequences that undo
 // the screen set-up and restores the saved terminal modes, using only calls
 // that are safe in a signal handler, then lets the signal or the terminate
 // handler that was there before carry on. An orderly shutdown destroys the

@@ -102,21 +102,20 @@ void TProgram::GetEvent(TEvent& event) {
                 Pending.pop_front();
                 break;
             }
-            Compose();
+            // Input that is already there is handled before the screen is
+            // drawn, so a paste or a fast typist costs one frame, not one a
+            // key.
             TDriverInput in;
-            if (!d.WaitInput(in, Queue.WaitTimeout(d.NowMs())))
-                continue;
+            if (!d.WaitInput(in, 0)) {
+                Compose();
+                if (!d.WaitInput(in, Queue.WaitTimeout(d.NowMs())))
+                    continue;
+            }
             if (in.Kind == TDriverInput::Resize) {
                 Resized();
                 continue;
             }
-            if (in.Kind == TDriverInput::Interrupt) {
-                event = TEvent::Message(evCommand, cmQuit);
-                break;
-            }
-            if (in.Kind == TDriverInput::Hangup)
-                throw TProgramHangup{in.Signal};
-            if (Queue.Convert(in, event))
+            if (TakeInput(in, event))
                 break;
         }
     }
@@ -272,19 +271,34 @@ bool TProgram::EventAvail() {
     TDriverInput in;
     TEvent event;
     while (d && d->WaitInput(in, 0)) {
-        if (in.Kind == TDriverInput::Resize) {
+        if (in.Kind == TDriverInput::Resize)
             Resized();
-        } else if (in.Kind == TDriverInput::Interrupt) {
-            Pending.push_back(TEvent::Message(evCommand, cmQuit));
-        } else if (in.Kind == TDriverInput::Hangup) {
-            throw TProgramHangup{in.Signal};
-        } else if (Queue.Convert(in, event)) {
+        else if (TakeInput(in, event))
             Pending.push_back(event);
-        }
         if (!Pending.empty())
             return true;
     }
     return false;
+}
+
+bool TProgram::TakeInput(TDriverInput& in, TEvent& event) {
+    switch (in.Kind) {
+    case TDriverInput::Interrupt:
+        event = TEvent::Message(evCommand, cmQuit);
+        return true;
+    case TDriverInput::Hangup:
+        throw TProgramHangup{in.Signal};
+    case TDriverInput::Paste:
+        // The text stays here while views may still look at it; a few
+        // pastes back are more than any handler holds on to.
+        Pastes.push_back(std::move(in.Text));
+        if (Pastes.size() > 8)
+            Pastes.pop_front();
+        event = TEvent::Message(evCommand, cmPaste, &Pastes.back());
+        return true;
+    default:
+        return Queue.Convert(in, event);
+    }
 }
 
 void TProgram::DestroyDeferred() {

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TDesktop;
@@ -86,11 +87,15 @@ private:
 
     void Compose();
     void Resized();
+    // Turns driver input other than a resize into an event; false when it
+    // yields none.
+    bool TakeInput(TDriverInput& in, TEvent& event);
     void DestroyDeferred();
 
     TScreenBuffer ScreenBuf;
     TEventQueue Queue;
     std::deque<TEvent> Pending;
+    std::deque<std::string> Pastes; // the texts of recent paste events
     std::vector<std::pair<int, std::unique_ptr<TView>>> Deferred;
     int Depth = 0;
 };

@@ -279,26 +279,40 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
     bounds = GetBounds();
     if (!Owner)
         return;
-    auto grow = [this](int& i, int s, int d) {
-        if ((GrowMode & gfGrowRel) && s != d)
-            i = (i * s + ((s - d) >> 1)) / (s - d);
+    // Owner->Size is already the new size.
+    const TPoint now = Owner->Size;
+    if (!HasRef || !(bounds == LastCalc)) {
+        RefBounds = bounds;
+        RefOwnerSize = now - delta;
+        HasRef = true;
+    }
+    bounds = RefBounds;
+    auto grow = [this](int& i, int ref, int cur) {
+        if ((GrowMode & gfGrowRel) && ref > 0)
+            i = (i * cur + (ref >> 1)) / ref;
         else
-            i += d;
+            i += cur - ref;
     };
-    const int sx = Owner->Size.X, dx = delta.X;
     if (GrowMode & gfGrowLoX)
-        grow(bounds.A.X, sx, dx);
+        grow(bounds.A.X, RefOwnerSize.X, now.X);
     if (GrowMode & gfGrowHiX)
-        grow(bounds.B.X, sx, dx);
-    const int sy = Owner->Size.Y, dy = delta.Y;
+        grow(bounds.B.X, RefOwnerSize.X, now.X);
     if (GrowMode & gfGrowLoY)
-        grow(bounds.A.Y, sy, dy);
+        grow(bounds.A.Y, RefOwnerSize.Y, now.Y);
     if (GrowMode & gfGrowHiY)
-        grow(bounds.B.Y, sy, dy);
+        grow(bounds.B.Y, RefOwnerSize.Y, now.Y);
+    // A view that keeps its size and was centred stays centred.
+    if ((Options & ofCenterX) && !(GrowMode & (gfGrowLoX | gfGrowHiX)))
+        bounds.Move((now.X - (bounds.B.X - bounds.A.X)) / 2 - bounds.A.X, 0);
+    if ((Options & ofCenterY) && !(GrowMode & (gfGrowLoY | gfGrowHiY)))
+        bounds.Move(0, (now.Y - (bounds.B.Y - bounds.A.Y)) / 2 - bounds.A.Y);
+    // Only the least size applies: an owner smaller than the view clips it
+    // rather than squeezing it.
     TPoint mn, mx;
     SizeLimits(mn, mx);
-    bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, mn.X, std::max(mn.X, mx.X));
-    bounds.B.Y = bounds.A.Y + std::clamp(bounds.B.Y - bounds.A.Y, mn.Y, std::max(mn.Y, mx.Y));
+    bounds.B.X = bounds.A.X + std::max(bounds.B.X - bounds.A.X, mn.X);
+    bounds.B.Y = bounds.A.Y + std::max(bounds.B.Y - bounds.A.Y, mn.Y);
+    LastCalc = bounds;
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {

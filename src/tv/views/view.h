@@ -208,6 +208,17 @@ public:
     // The view's origin on the screen and the part of the screen it may
     // draw on; false when the view is not on the screen.
     bool GlobalClip(TPoint& origin, TRect& clip) const;
+
+private:
+    // What CalcBounds works from: the bounds the view had at a given size of
+    // its owner, before any limit was applied. An owner that shrinks and
+    // grows back so gives the view its own bounds again, however small it
+    // was in between. Bounds set any other way (a move, a zoom) start a new
+    // reference.
+    TRect RefBounds;
+    TPoint RefOwnerSize;
+    TRect LastCalc;
+    bool HasRef = false;
 };
 
 // Sends an event to a view and returns the view that answered (cleared it),

@@ -24,6 +24,8 @@ std::string Describe(const TDriverInput& in) {
         break;
     case TDriverInput::Interrupt:
         return "interrupt";
+    case TDriverInput::Paste:
+        return "paste " + in.Text;
     default:
         std::snprintf(s, sizeof s, "kind %d", in.Kind);
         break;
@@ -224,7 +226,46 @@ const std::vector<TCase> KeyCases = {
     {"report never asked for dropped", "\x1b[?1;2c", {}},
     {"focus report dropped", "\x1b[I", {}},
     {"broken sequence, odd byte read afresh", "\x1b[1\x01", {Key(kbCtrlA, Ctrl)}},
-    {"overlong parameters dropped", "\x1b[" + std::string(33, '1'), {}},
+    {"overlong parameters dropped", "\x1b[" + std::string(33, '1'), {}, true},
+    // Terminal reports and strings never become typed text, however long.
+    {"overlong sequence dropped up to its final byte",
+     "\x1b[" + std::string(100, '1') + ";2m" + "a",
+     {Key('a')}},
+    {"osc ended by bel",
+     "\x1b]0;title\x07"
+     "a",
+     {Key('a')}},
+    {"osc ended by st",
+     "\x1b]11;rgb:0000/0000/0000\x1b\\"
+     "a",
+     {Key('a')}},
+    {"long osc",
+     "\x1b]52;c;" + std::string(5000, 'Q') +
+         "\x07"
+         "b",
+     {Key('b')}},
+    {"dcs",
+     "\x1bP1$r0m\x1b\\"
+     "c",
+     {Key('c')}},
+    {"apc",
+     "\x1b_Gi=1;OK\x1b\\"
+     "d",
+     {Key('d')}},
+    {"pm",
+     "\x1b^private\x1b\\"
+     "e",
+     {Key('e')}},
+    {"string cut short by a new sequence", "\x1b]0;tit\x1b[A", {Key(kbUp)}},
+    {"alt-] alone", "\x1b]", {Key(']', Alt)}, true},
+    {"alt-shift-p alone", "\x1bP", {Key(kbAltP, Alt)}, true},
+    {"paste",
+     "\x1b[200~ab\r\ncd\x1b[201~"
+     "x",
+     {"paste ab\r\ncd", Key('x')}},
+    {"paste holds escapes as text", "\x1b[200~a\x1b[Ab\x1b[201~", {"paste a\x1b[Ab"}},
+    {"paste in utf8", "\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~", {"paste \x82"}},
+    {"empty paste", "\x1b[200~\x1b[201~", {}},
 };
 
 // Mouse reports, each case from no button held. The normal encoding is what
@@ -307,6 +348,29 @@ TEST(KeyDecoder, DecodesTheCasesOneAfterAnother) {
     }
     EXPECT_FALSE(d.Incomplete());
     EXPECT_EQ(Drain(d), expected);
+}
+
+// A paste that pauses longer than the Esc delay comes in parts, and keys
+// after it count again.
+TEST(KeyDecoder, PasteThatPausesComesInParts) {
+    TKeyDecoder d;
+    d.Feed("\x1b[200~abc");
+    EXPECT_TRUE(d.Incomplete());
+    d.Expire();
+    d.Feed("de\x1b[20");
+    d.Feed("1~f");
+    EXPECT_EQ(Drain(d), (std::vector<std::string>{"paste abc", "paste de", Key('f')}));
+    EXPECT_FALSE(d.Incomplete());
+}
+
+// A string whose end never comes stops swallowing keys after the delay.
+TEST(KeyDecoder, UnendedStringEndsAfterTheDelay) {
+    TKeyDecoder d;
+    d.Feed("\x1b]0;no end");
+    EXPECT_TRUE(d.Incomplete());
+    d.Expire();
+    d.Feed("x");
+    EXPECT_EQ(Drain(d), std::vector<std::string>{Key('x')});
 }
 
 TEST(KeyDecoder, EscWaitsOnlyUntilTheRestArrives) {

@@ -3,6 +3,7 @@
 #include "tv/core/event.h"
 #include "tv/core/keys.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -89,7 +91,7 @@ void ExpectUndone(const std::string& out) {
     const std::pair<const char*, const char*> modes[] = {
         {"\x1b[?1000h", "\x1b[?1000l"}, {"\x1b[?1002h", "\x1b[?1002l"},
         {"\x1b[?1006h", "\x1b[?1006l"}, {"\x1b[?1049h", "\x1b[?1049l"},
-        {"\x1b[?1h", "\x1b[?1l"},
+        {"\x1b[?1h", "\x1b[?1l"},       {"\x1b[?2004h", "\x1b[?2004l"},
     };
     for (const auto& [on, off] : modes) {
         SCOPED_TRACE(off + 1);
@@ -224,9 +226,77 @@ TEST(NcursesDriver, ReportsTheTerminalsColours) {
     }
 }
 
-TEST(NcursesDriver, UnknownTerminalThrows) {
+// A terminal the program cannot run on is refused with a line that says
+// which and why.
+TEST(NcursesDriver, UnusableTerminalsAreRefused) {
+    struct {
+        const char* Term;
+        const char* Says;
+    } const cases[] = {
+        {"no-such-terminal", "unknown terminal type \"no-such-terminal\""},
+        {"", "TERM is not set"},
+        {"dumb", "\"dumb\" cannot place the cursor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Term);
+        TPty pty;
+        try {
+            TNcursesDriver d(pty.Slave, pty.Slave, c.Term);
+            ADD_FAILURE() << "accepted";
+        } catch (const TTerminalError& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.Says));
+        }
+    }
+}
+
+// Continued after a stop it did not see (SIGSTOP), the driver sets the
+// terminal up again and has everything repainted.
+TEST_F(NcursesDriverTest, ContinueTakesTheTerminalBack) {
+    Pty.Screen();
+    std::raise(SIGCONT);
+    TDriverInput in = Wait();
+    EXPECT_EQ(in.Kind, TDriverInput::Resize);
+    const std::string out = Pty.Screen();
+    for (const char* mode : {"\x1b[?1h", "\x1b[?1000h", "\x1b[?1006h", "\x1b[?2004h"})
+        EXPECT_NE(out.find(mode), std::string::npos) << mode + 1;
+    EXPECT_FALSE(Pty.Modes().c_lflag & ICANON);
+}
+
+// SIGTSTP stops the program with the terminal as the shell had it, and it
+// takes the terminal back once continued. Runs in a child of its own process
+// group, which the system lets stop.
+TEST(NcursesDriver, SuspendLeavesTheTerminalAndResumeTakesItBack) {
     TPty pty;
-    EXPECT_THROW(TNcursesDriver(pty.Slave, pty.Slave, "no-such-terminal"), std::runtime_error);
+    const termios before = pty.Modes();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setpgid(0, 0);
+        signal(SIGTSTP, SIG_DFL);
+        TNcursesDriver d(pty.Slave, pty.Slave, Term);
+        d.Flush();
+        kill(getpid(), SIGTSTP);
+        TDriverInput in;
+        // The stop, then the resize that asks for a repaint.
+        _exit(d.WaitInput(in, 5000) && in.Kind == TDriverInput::Resize ? 0 : 1);
+    }
+    std::string out;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG | WUNTRACED) == 0)
+        out += pty.Screen();
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    out += pty.Screen();
+    ExpectUndone(out);
+    EXPECT_TRUE(SameModes(pty.Modes(), before));
+    kill(pid, SIGCONT);
+    out.clear();
+    while (waitpid(pid, &status, WNOHANG) == 0)
+        out += pty.Screen();
+    out += pty.Screen();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    for (const char* mode : {"\x1b[?1049h", "\x1b[?1h", "\x1b[?1000h", "\x1b[?2004h"})
+        EXPECT_NE(out.find(mode), std::string::npos) << mode + 1;
 }
 
 TEST(NcursesDriver, DestructionRestoresTheTerminal) {
@@ -263,7 +333,28 @@ TEST(NcursesDriver, AbnormalEndsRestoreTheTerminal) {
         {"exit without destruction", [] { std::exit(3); },
          [](int st) { return WIFEXITED(st) && WEXITSTATUS(st) == 3; }},
     };
-    for (const auto& c : cases) {
+    // And every other signal that ends a process by default, which then
+    // ends it just the same.
+    std::vector<std::pair<std::string, int>> signals = {
+        {"SIGQUIT", SIGQUIT},     {"SIGPIPE", SIGPIPE},   {"SIGUSR1", SIGUSR1},
+        {"SIGUSR2", SIGUSR2},     {"SIGALRM", SIGALRM},   {"SIGTRAP", SIGTRAP},
+        {"SIGSYS", SIGSYS},       {"SIGXCPU", SIGXCPU},   {"SIGXFSZ", SIGXFSZ},
+        {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},   {"SIGPOLL", SIGPOLL},
+        {"SIGRTMIN", SIGRTMIN},   {"SIGRTMAX", SIGRTMAX},
+    };
+    std::vector<std::tuple<std::string, std::function<void()>, std::function<bool(int)>>> all;
+    for (const auto& c : cases)
+        all.emplace_back(c.Name, c.Die, c.StatusOk);
+    for (const auto& [name, sig] : signals)
+        all.emplace_back(
+            name, [sig = sig] { kill(getpid(), sig); },
+            [sig = sig](int st) { return WIFSIGNALED(st) && WTERMSIG(st) == sig; });
+    for (const auto& [name, die, statusOk] : all) {
+        const struct {
+            const std::string& Name;
+            const std::function<void()>& Die;
+            const std::function<bool(int)>& StatusOk;
+        } c{name, die, statusOk};
         SCOPED_TRACE(c.Name);
         TPty pty;
         const termios before = pty.Modes();

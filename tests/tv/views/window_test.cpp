@@ -492,9 +492,10 @@ TEST_F(WindowScenario, TerminalResizeLaysOutAgainAndRedrawsEverything) {
         EXPECT_EQ(Screen.Outside, 0);
         EXPECT_EQ(BoxOf(Desktop), (TBox{0, 1, 30, 7}));
         EXPECT_EQ(BoxOf(StatusLine), (TBox{0, 7, 30, 8}));
+        EXPECT_EQ(BoxOf(rel), (TBox{2, 1, 18, 7}));
         const std::vector<std::string> expected{
-            "                              ", "▒▒┌── Rel ─1─────┐▒▒▒▒▒▒▒▒▒▒▒▒",
-            "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒", "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒",
+            "                              ", "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+            "▒▒┌── Rel ─1─────┐▒▒▒▒▒▒▒▒▒▒▒▒", "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒",
             "▒╔═[■]══ Fix ═3═[↑]═╗▒▒▒▒▒▒▒▒▒", "▒║                  ║2─────┐▒▒",
             "▒║                  ║      │▒▒", " Alt-F3 Close  F6 Next        ",
         };
@@ -502,6 +503,43 @@ TEST_F(WindowScenario, TerminalResizeLaysOutAgainAndRedrawsEverything) {
         // Right's shadow stops at the desktop's edge, above the status line.
         EXPECT_EQ(Screen.AttrAt(28, 6), 0x08);
         EXPECT_EQ(Screen.AttrAt(28, 7), StandardAppPalette(AppPalette)[2]);
+    });
+    // Grown again, every window has the bounds it had at that size, however
+    // small the screen was in between.
+    Screen.Resize(60, 16);
+    Screen.Then([&] {
+        EXPECT_EQ(BoxOf(rel), (TBox{3, 1, 36, 10}));
+        EXPECT_EQ(BoxOf(right), (TBox{40, 4, 58, 10}));
+        EXPECT_EQ(BoxOf(fixed), (TBox{1, 3, 21, 9}));
+    });
+    Run();
+}
+
+TEST_F(WindowScenario, ViewsKeepTheirSizeThroughAShrinkAndCentredOnesStayCentred) {
+    auto* dialog = new TWindow(TRect(0, 0, 30, 8), "Box", wnNoNumber);
+    dialog->GrowMode = 0;
+    dialog->Options |= ofCentered;
+    Desktop->Insert(dialog);
+    const TBox start = BoxOf(dialog);
+    // A window moved by the user starts from where it was put.
+    TWindow* moved = Open(TRect(2, 2, 22, 8), "Moved", 1);
+    moved->GrowMode = 0;
+    Screen.Resize(20, 5);
+    Screen.Then([&] {
+        // Clipped, not squeezed.
+        EXPECT_EQ(dialog->Size, (TPoint{30, 8}));
+        EXPECT_EQ(moved->Size, (TPoint{20, 6}));
+        moved->MoveTo(0, 0);
+    });
+    Screen.Resize(40, 12);
+    Screen.Then([&] {
+        EXPECT_EQ(BoxOf(dialog), start);
+        EXPECT_EQ(BoxOf(moved), (TBox{0, 0, 20, 6}));
+    });
+    Screen.Resize(80, 25);
+    Screen.Then([&] {
+        EXPECT_EQ(dialog->Origin, (TPoint{(Desktop->Size.X - 30) / 2, (Desktop->Size.Y - 8) / 2}));
+        EXPECT_EQ(dialog->Size, (TPoint{30, 8}));
     });
     Run();
 }
