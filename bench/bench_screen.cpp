@@ -2,7 +2,7 @@
 // that the figures are the program's own work, not the terminal's.
 #include "app/rcpt_app.h"
 #include "tv/drivers/headless_driver.h"
-#include "tv/views/desktop.h"
+#include "tv/app/desktop.h"
 #include "tv/views/window.h"
 
 #include <benchmark/benchmark.h>

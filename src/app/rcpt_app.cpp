@@ -1,13 +1,19 @@
 #include "app/rcpt_app.h"
 
+#include "app/file_commands.h"
+#include "app/options.h"
+
 #include "database/commands.h"
 #include "dos/paths.h"
 #include "help/help_contexts.h"
+#include "tv/app/desktop.h"
+#include "tv/controls/register_controls.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/dialogs/register_dialogs.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/objects/dos_stream.h"
-#include "tv/views/desktop.h"
+#include "tv/views/register_views.h"
 
 #include <cstdlib>
 #include <memory>
@@ -59,6 +65,11 @@ TRcptApp::TRcptApp() {
     RcptApp = this;
     for (int mode = apColor; mode <= apMonochrome; ++mode)
         Palettes[mode] = AppPaletteOf(mode);
+    // The storable types, the framework's first; the program's own register
+    // with the modules that define them.
+    RegisterViews();
+    RegisterControls();
+    RegisterDialogs();
     // Report commands wait for the first file to be opened; cmUndo belongs to
     // the help window.
     DisableCommands(TCommandSet{cmUndo, cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
@@ -199,6 +210,18 @@ void TRcptApp::HandleEvent(TEvent& event) {
         break;
     case cmAboutBox:
         AboutBox();
+        break;
+    case cmChangeDir:
+        ChangeDirectory();
+        break;
+    case cmMouse:
+        EditMouseOptions();
+        break;
+    case cmColors:
+        EditColors();
+        break;
+    case cmListOpen:
+        OpenListFile();
         break;
     case cmOutOfMemory:
         OutOfMemory();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/views/program.h"
+#include "tv/app/program.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,10 @@
 #include "dos/paths.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -123,4 +126,94 @@ bool IsPlainFileName(std::string_view name) {
         if (c == '/' || c == '\0')
             return false;
     return true;
+}
+
+bool DirExists(std::string_view path) {
+    if (path.empty())
+        return false;
+    struct stat st {};
+    return ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadDir(std::string_view dir, std::vector<TDirEntry>& entries) {
+    entries.clear();
+    std::string base(dir.empty() ? std::string_view(".") : dir);
+    DIR* d = ::opendir(base.c_str());
+    if (!d)
+        return false;
+    if (base.back() != '/')
+        base += '/';
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {};
+        if (::stat((base + e->d_name).c_str(), &st) != 0)
+            continue;
+        TDirEntry entry;
+        entry.Name = std::string(name);
+        entry.IsDir = S_ISDIR(st.st_mode);
+        entry.Size = static_cast<std::uint64_t>(st.st_size);
+        std::tm tm{};
+        if (::localtime_r(&st.st_mtime, &tm))
+            entry.Time = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    return true;
+}
+
+namespace {
+
+bool SameNoCase(unsigned char a, unsigned char b) { return std::toupper(a) == std::toupper(b); }
+
+} // namespace
+
+bool WildMatch(std::string_view mask, std::string_view name) {
+    if (mask == "*.*")
+        return true;
+    // Matching with one step back to the last star: linear in practice and
+    // never exponential.
+    std::size_t m = 0, n = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            star = m++;
+            resume = n;
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || SameNoCase(static_cast<unsigned char>(mask[m]),
+                                                 static_cast<unsigned char>(name[n])))) {
+            ++m;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            m = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+std::string FindFileNoCase(std::string_view dir, std::string_view name) {
+    std::string base(dir.empty() ? std::string_view(".") : dir);
+    if (base.back() != '/')
+        base += '/';
+    if (FileExists(base + std::string(name)))
+        return std::string(name);
+    std::vector<TDirEntry> entries;
+    if (!ReadDir(dir, entries))
+        return {};
+    for (const TDirEntry& e : entries) {
+        if (e.IsDir || e.Name.size() != name.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = SameNoCase(static_cast<unsigned char>(e.Name[i]),
+                              static_cast<unsigned char>(name[i]));
+        if (same && FileExists(base + e.Name))
+            return e.Name;
+    }
+    return {};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Paths and files, as the program sees them: '/' separates directories.
 
@@ -39,3 +41,39 @@ bool RenameFile(std::string_view from, std::string_view to);
 // true when name has no directory part, is not "." or "..", and holds no
 // character a file name cannot hold.
 bool IsPlainFileName(std::string_view name);
+
+// A directory and what it holds, for the file choosers.
+bool DirExists(std::string_view path);
+
+// A file's last change in local time.
+struct TFileTime {
+    int Year = 0;
+    int Month = 0; // 1..12
+    int Day = 0;
+    int Hour = 0;
+    int Minute = 0;
+
+    friend bool operator==(const TFileTime&, const TFileTime&) = default;
+};
+
+struct TDirEntry {
+    std::string Name;
+    bool IsDir = false; // a directory, or a link to one
+    std::uint64_t Size = 0;
+    TFileTime Time;
+};
+
+// The entries of dir other than "." and "..", in no particular order;
+// false, with no entries, when dir cannot be read. Entries that vanish or
+// cannot be examined while the directory is read are left out.
+bool ReadDir(std::string_view dir, std::vector<TDirEntry>& entries);
+
+// Whether name fits a file mask: '*' stands for any run of characters, '?'
+// for any one, and letter case does not count, as for the file names of
+// the data files' home system. The mask "*.*" fits every name, with a dot
+// or without.
+bool WildMatch(std::string_view mask, std::string_view name);
+
+// The ordinary file in dir whose name equals name with letter case aside,
+// preferring the exact spelling; an empty text when there is none.
+std::string FindFileNoCase(std::string_view dir, std::string_view name);

@@ -5,7 +5,7 @@
 #include "tv/drivers/headless_driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
-#include "tv/views/desktop.h"
+#include "tv/app/desktop.h"
 #include "tv/views/window.h"
 
 #include <gmock/gmock.h>

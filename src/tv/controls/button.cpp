@@ -1,6 +1,8 @@
 #include "tv/controls/button.h"
 
 #include "tv/controls/hot_key.h"
+#include "tv/objects/stream.h"
+#include "tv/objects/stream_types.h"
 #include "tv/views/group.h"
 
 #include <algorithm>
@@ -26,6 +28,29 @@ TButton::TButton(const TRect& bounds, std::string_view title, std::uint16_t comm
     if (!CommandEnabled(command))
         State |= sfDisabled;
 }
+
+const TStreamRec RButton{otButton, TButton::Build, "TButton"};
+
+TButton::TButton(TStream& s) : TView(s), Title(s.ReadStr()) {
+    Command = s.ReadU16();
+    Flags = s.ReadU8();
+    AmDefault = (Flags & bfDefault) != 0;
+    if (CommandEnabled(Command))
+        State &= static_cast<std::uint16_t>(~sfDisabled);
+    else
+        State |= sfDisabled;
+}
+
+const TStreamRec* TButton::GetStreamRec() const { return &RButton; }
+
+void TButton::Store(TStream& s) const {
+    TView::Store(s);
+    s.WriteStr(Title);
+    s.WriteU16(Command);
+    s.WriteU8(Flags);
+}
+
+TObject* TButton::Build(TStream& s) { return new TButton(s); }
 
 const TPalette* TButton::GetPalette() const { return &ButtonPalette; }
 

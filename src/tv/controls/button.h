@@ -25,6 +25,10 @@ enum : std::uint8_t {
 class TButton : public TView {
 public:
     TButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags);
+    // Stored after the view's fields: Title, Command (u16), Flags (u8).
+    // AmDefault follows from Flags, and sfDisabled from whether the command
+    // is enabled now, as for a newly built button.
+    explicit TButton(TStream& s);
 
     std::string Title;
     std::uint16_t Command;
@@ -39,6 +43,10 @@ public:
     const TPalette* GetPalette() const override;
     virtual void Press();
 
+    const TStreamRec* GetStreamRec() const override;
+    void Store(TStream& s) const override;
+    static TObject* Build(TStream& s);
+
 protected:
     // Draws the button raised, or pushed in (moved right onto its shadow).
     void DrawState(bool down);
@@ -51,3 +59,5 @@ private:
 
     bool Down = false;
 };
+
+extern const TStreamRec RButton;

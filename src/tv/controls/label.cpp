@@ -1,6 +1,8 @@
 #include "tv/controls/label.h"
 
 #include "tv/controls/hot_key.h"
+#include "tv/objects/stream.h"
+#include "tv/objects/stream_types.h"
 #include "tv/views/group.h"
 
 namespace {
@@ -18,6 +20,19 @@ TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link)
 }
 
 const TPalette* TLabel::GetPalette() const { return &LabelPalette; }
+
+const TStreamRec RLabel{otLabel, TLabel::Build, "TLabel"};
+
+TLabel::TLabel(TStream& s) : TStaticText(s), Link(nullptr) { s.GetPeerRef(Link); }
+
+const TStreamRec* TLabel::GetStreamRec() const { return &RLabel; }
+
+void TLabel::Store(TStream& s) const {
+    TStaticText::Store(s);
+    s.PutPeerRef(Link);
+}
+
+TObject* TLabel::Build(TStream& s) { return new TLabel(s); }
 
 void TLabel::Draw() {
     const std::uint16_t color = Light ? GetColor(0x0402) : GetColor(0x0301);

@@ -8,6 +8,9 @@
 class TLabel : public TStaticText {
 public:
     TLabel(const TRect& bounds, std::string_view text, TView* link);
+    // Stored after the static text's fields: Link as a peer reference, set
+    // once the owning group has loaded all its subviews.
+    explicit TLabel(TStream& s);
 
     // The control the label names; owned by the same group.
     TView* Link;
@@ -17,6 +20,12 @@ public:
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;
 
+    const TStreamRec* GetStreamRec() const override;
+    void Store(TStream& s) const override;
+    static TObject* Build(TStream& s);
+
 private:
     void FocusLink(TEvent& event);
 };
+
+extern const TStreamRec RLabel;

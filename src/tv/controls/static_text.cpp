@@ -1,5 +1,8 @@
 #include "tv/controls/static_text.h"
 
+#include "tv/objects/stream.h"
+#include "tv/objects/stream_types.h"
+
 namespace {
 
 // Entry 6 of the dialog palette: static text.
@@ -12,6 +15,20 @@ constexpr char LineFeed = 10;
 } // namespace
 
 TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), Text(text) {}
+
+const TStreamRec RStaticText{otStaticText, TStaticText::Build, "TStaticText"};
+
+TStaticText::TStaticText(TStream& s) : TView(s), Text(s.ReadStr()) {}
+
+const TStreamRec* TStaticText::GetStreamRec() const { return &RStaticText; }
+
+// A stream text holds at most 255 characters; a longer one is cut.
+void TStaticText::Store(TStream& s) const {
+    TView::Store(s);
+    s.WriteStr(Text);
+}
+
+TObject* TStaticText::Build(TStream& s) { return new TStaticText(s); }
 
 const TPalette* TStaticText::GetPalette() const { return &StaticTextPalette; }
 

@@ -12,6 +12,8 @@
 class TStaticText : public TView {
 public:
     TStaticText(const TRect& bounds, std::string_view text);
+    // Stored after the view's fields: Text (at most 255 characters).
+    explicit TStaticText(TStream& s);
 
     std::string Text;
 
@@ -26,4 +28,10 @@ public:
     };
     // The text broken into lines of at most width characters.
     static std::vector<TLine> Wrap(std::string_view text, int width);
+
+    const TStreamRec* GetStreamRec() const override;
+    void Store(TStream& s) const override;
+    static TObject* Build(TStream& s);
 };
+
+extern const TStreamRec RStaticText;

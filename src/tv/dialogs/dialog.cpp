@@ -1,5 +1,7 @@
 #include "tv/dialogs/dialog.h"
 
+#include "tv/objects/stream_types.h"
+
 namespace {
 
 // Entries 32 to 63 of the application palette: frame passive, frame active,
@@ -21,6 +23,12 @@ TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, 
 }
 
 const TPalette* TDialog::GetPalette() const { return &GrayDialogPalette; }
+
+const TStreamRec RDialog{otDialog, TDialog::Build, "TDialog"};
+
+const TStreamRec* TDialog::GetStreamRec() const { return &RDialog; }
+
+TObject* TDialog::Build(TStream& s) { return new TDialog(s); }
 
 void TDialog::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);

@@ -3,8 +3,7 @@
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
 #include "tv/dialogs/dialog.h"
-#include "tv/views/desktop.h"
-#include "tv/views/program.h"
+#include "tv/views/view_root.h"
 
 #include <memory>
 #include <vector>
@@ -30,13 +29,9 @@ constexpr int ButtonWidth = 10;
 constexpr int ButtonHeight = 2;
 constexpr int ButtonGap = 2;
 
-// The group a message box runs in: the desktop, or the whole program when
+// The group a message box runs in: the desktop, or the whole screen when
 // there is no desktop.
-TGroup* Host() {
-    if (Desktop)
-        return Desktop;
-    return Application;
-}
+TGroup* Host() { return ViewRoot ? ViewRoot->ModalHost() : nullptr; }
 
 } // namespace
 

@@ -18,6 +18,10 @@ bool RegisterType(const TStreamRec& rec) {
     return Table().emplace(rec.ObjType, &rec).second;
 }
 
+bool RegisterTypeOnce(const TStreamRec& rec) {
+    return RegisterType(rec) || FindStreamRec(rec.ObjType) == &rec;
+}
+
 const TStreamRec* FindStreamRec(std::uint16_t objType) {
     const auto& table = Table();
     const auto it = table.find(objType);

@@ -13,5 +13,10 @@
 // a registration procedure that must not fail checks the result.
 bool RegisterType(const TStreamRec& rec);
 
+// Registers rec unless it is registered already: true when rec is then the record
+// of its number, false when the number is 0, rec has no Build function, or another
+// record holds the number. For registration procedures that may run more than once.
+bool RegisterTypeOnce(const TStreamRec& rec);
+
 // The record registered under objType, or nullptr.
 const TStreamRec* FindStreamRec(std::uint16_t objType);

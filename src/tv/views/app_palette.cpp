@@ -1,4 +1,6 @@
-#include "tv/views/program.h"
+#include "tv/views/palette.h"
+
+int AppPalette = apColor;
 
 // The standard application palettes, entries 1 to 63 in this layout:
 //   1       desktop background

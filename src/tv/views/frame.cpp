@@ -1,5 +1,6 @@
 #include "tv/views/frame.h"
 
+#include "tv/objects/stream_types.h"
 #include "tv/views/window.h"
 
 #include <algorithm>
@@ -27,6 +28,12 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
 }
 
 const TPalette* TFrame::GetPalette() const { return &FramePalette; }
+
+const TStreamRec RFrame{otFrame, TFrame::Build, "TFrame"};
+
+const TStreamRec* TFrame::GetStreamRec() const { return &RFrame; }
+
+TObject* TFrame::Build(TStream& s) { return new TFrame(s); }
 
 // Frames narrower than 12 columns have no room for the icons.
 bool TFrame::HasCloseIcon() const {

@@ -1,6 +1,9 @@
 #include "tv/views/group.h"
 
-#include "tv/views/program.h"
+#include "tv/objects/peer_context.h"
+#include "tv/objects/stream.h"
+#include "tv/objects/stream_types.h"
+#include "tv/views/view_root.h"
 
 #include <algorithm>
 #include <new>
@@ -16,6 +19,77 @@ bool Selectable(const TView* v) {
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     Options |= ofSelectable;
     EventMask = 0xFFFF;
+}
+
+const TStreamRec RGroup{otGroup, TGroup::Build, "TGroup"};
+
+TGroup::TGroup(TStream& s) : TView(s) {
+    TPeerContext peers(s);
+    const int count = s.ReadU16();
+    if (s.Status == stOk && count > MaxStoredViews)
+        s.Error(stReadError, count);
+    try {
+        for (int i = 0; i < count && s.Status == stOk; ++i) {
+            std::unique_ptr<TObject> obj(s.Get());
+            if (s.Status != stOk)
+                break;
+            // A group never stores a null subview or an object that is no view.
+            auto* view = dynamic_cast<TView*>(obj.get());
+            if (!view) {
+                s.Error(stReadError, i);
+                break;
+            }
+            // Not Insert: the stored bounds are already centred, and the
+            // selection is restored from the stream below.
+            obj.release();
+            Views.push_back(std::unique_ptr<TView>(view));
+            view->Owner = this;
+            peers.AddLoaded(view);
+        }
+    } catch (...) {
+        // No destructor of ours runs for a half-built group: the subviews
+        // must not try to leave it while its members are torn down.
+        for (auto& v : Views)
+            v->Owner = nullptr;
+        throw;
+    }
+    s.GetPeerRef(Current);
+    if (peers.Resolve() && Current)
+        Current->State |= sfSelected;
+}
+
+const TStreamRec* TGroup::GetStreamRec() const { return &RGroup; }
+
+void TGroup::Store(TStream& s) const {
+    TView::Store(s);
+    // What could not be read back is not written.
+    if (Count() > MaxStoredViews) {
+        s.Error(stWriteError, Count());
+        return;
+    }
+    TPeerContext peers(s);
+    for (const auto& v : Views)
+        peers.AddPeer(v.get());
+    s.WriteU16(static_cast<std::uint16_t>(Count()));
+    for (const auto& v : Views)
+        s.Put(v.get());
+    s.PutPeerRef(Current);
+}
+
+TObject* TGroup::Build(TStream& s) { return new TGroup(s); }
+
+void TGroup::PutSubviewRef(TStream& s, const TView* view) const {
+    s.WriteU16(static_cast<std::uint16_t>(IndexOf(view) + 1));
+}
+
+TView* TGroup::GetSubviewRef(TStream& s) const {
+    const int ref = s.ReadU16();
+    if (s.Status != stOk || ref == 0)
+        return nullptr;
+    TView* view = At(ref - 1);
+    if (!view)
+        s.Error(stReadError, ref);
+    return view;
 }
 
 TGroup::~TGroup() {
@@ -115,7 +189,7 @@ void TGroup::MoveInZ(TView* view, TView* target) {
 }
 
 void TGroup::Draw() {
-    TScreenBuffer* scr = Application ? &Application->Screen() : nullptr;
+    TScreenBuffer* scr = ViewRoot ? &ViewRoot->Screen() : nullptr;
     for (auto& vp : Views) {
         TView* v = vp.get();
         if (!(v->State & sfVisible))
@@ -275,8 +349,8 @@ std::uint16_t TGroup::Execute() {
             try {
                 HandleEvent(e);
             } catch (const std::bad_alloc&) {
-                if (Application)
-                    Application->OutOfMemory();
+                if (ViewRoot)
+                    ViewRoot->OutOfMemory();
                 continue;
             }
             if (e.What != evNothing)
@@ -314,17 +388,17 @@ std::uint16_t TGroup::ExecView(TView* view) {
     SetCurrent(view, EnterSelect);
 
     std::uint16_t result = cmCancel;
-    if (Application)
-        ++Application->Depth;
+    if (ViewRoot)
+        ++ViewRoot->Depth;
     try {
         result = view->Execute();
     } catch (...) {
-        if (Application)
-            --Application->Depth;
+        if (ViewRoot)
+            --ViewRoot->Depth;
         throw;
     }
-    if (Application)
-        --Application->Depth;
+    if (ViewRoot)
+        --ViewRoot->Depth;
 
     if (!saveOwner && view->Owner == this)
         Remove(view).release();

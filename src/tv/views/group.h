@@ -11,10 +11,32 @@ enum TSelectMode : std::uint8_t { NormalSelect, EnterSelect, LeaveSelect };
 
 // A view made of views. The group owns its subviews, kept in Z-order from the
 // back (first inserted) to the front; insertion order is also the Tab order.
+//
+// Stored layout (what a data file's form depends on; integers little-endian,
+// texts a length byte and the characters, a peer reference a u16 that is 0
+// for none or the peer's place among its group's subviews plus one). Every
+// view: Origin, Size and Cursor as s16 pairs (x, y), GrowMode and DragMode
+// as u8, HelpCtx, State (without sfRunStateMask) and Options and EventMask as
+// u16. A group then adds: a u16 count (at most MaxStoredViews), each subview
+// from the back to the front as Put writes it, and its Current as a peer
+// reference. A window adds: Flags u8, ZoomRect as four s16 (A.X, A.Y, B.X,
+// B.Y), Number s16, Palette u8, Title text, and its Frame as a reference to
+// its own subviews in the same encoding. A dialog and a frame add nothing.
 class TGroup : public TView {
 public:
     explicit TGroup(const TRect& bounds);
+    // Reads the subviews back in their order without centring or selecting
+    // them, then Current. A subview that fails to load, or damage anywhere,
+    // leaves the stream in error (Get then destroys the group).
+    explicit TGroup(TStream& s);
     ~TGroup() override;
+
+    // More subviews than any screen holds are damage, not a group.
+    static constexpr int MaxStoredViews = 1024;
+
+    const TStreamRec* GetStreamRec() const override;
+    void Store(TStream& s) const override;
+    static TObject* Build(TStream& s);
 
     TView* Current = nullptr;
     TPhase Phase = phFocused;
@@ -76,6 +98,14 @@ public:
     // Moves view directly in front of target, or to the back for a null target.
     void MoveInZ(TView* view, TView* target);
 
+protected:
+    // A group's reference to one of its own subviews (a window's frame),
+    // written once the subviews are: 0 for none, else the place plus one.
+    void PutSubviewRef(TStream& s, const TView* view) const;
+    // Reads such a reference; nullptr for none, and nullptr with a
+    // stReadError for a place that holds no subview.
+    TView* GetSubviewRef(TStream& s) const;
+
 private:
     std::vector<std::unique_ptr<TView>> Views;
     int LockFlag = 0;
@@ -85,3 +115,5 @@ private:
     void SelectView(TView* view, bool enable);
     void DoHandleEvent(TView* view, TEvent& event);
 };
+
+extern const TStreamRec RGroup;

@@ -27,3 +27,10 @@ public:
 private:
     std::vector<std::uint8_t> Entries;
 };
+
+// The screen modes and so the application palettes.
+enum : int { apColor = 0, apBlackWhite = 1, apMonochrome = 2 };
+extern int AppPalette;
+
+// Standard application palettes of 63 entries: colour, black-and-white, monochrome.
+const TPalette& StandardAppPalette(int mode);

@@ -1,7 +1,9 @@
 #include "tv/views/view.h"
 
+#include "tv/objects/stream.h"
+#include "tv/objects/stream_types.h"
 #include "tv/views/group.h"
-#include "tv/views/program.h"
+#include "tv/views/view_root.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +23,43 @@ TCommandSet TView::InitialCommands() {
 bool TView::CommandSetChanged = false;
 
 TView::TView(const TRect& bounds) { SetBounds(bounds); }
+
+const TStreamRec RView{otView, TView::Build, "TView"};
+
+namespace {} // namespace
+
+TView::TView(TStream& s) {
+    Origin = ReadPoint(s);
+    Size = ReadPoint(s);
+    Cursor = ReadPoint(s);
+    GrowMode = s.ReadU8();
+    DragMode = s.ReadU8();
+    HelpCtx = s.ReadU16();
+    State = static_cast<std::uint16_t>(s.ReadU16() & ~sfRunStateMask);
+    Options = s.ReadU16();
+    EventMask = s.ReadU16();
+    // Views draw whole rows through a draw buffer, so no stored view may be
+    // wider than one.
+    auto sane = [](int n) { return n >= 0 && n <= TDrawBuffer::MaxWidth; };
+    if (s.Status == stOk && !(sane(Size.X) && sane(Size.Y)))
+        s.Error(stReadError, 0);
+}
+
+const TStreamRec* TView::GetStreamRec() const { return &RView; }
+
+void TView::Store(TStream& s) const {
+    WritePoint(s, Origin);
+    WritePoint(s, Size);
+    WritePoint(s, Cursor);
+    s.WriteU8(GrowMode);
+    s.WriteU8(DragMode);
+    s.WriteU16(HelpCtx);
+    s.WriteU16(static_cast<std::uint16_t>(State & ~sfRunStateMask));
+    s.WriteU16(Options);
+    s.WriteU16(EventMask);
+}
+
+TObject* TView::Build(TStream& s) { return new TView(s); }
 
 TView::~TView() {
     // A view deleted while still owned leaves its owner first.
@@ -46,7 +85,7 @@ bool TView::GlobalClip(TPoint& origin, TRect& clip) const {
         origin += v->Origin;
         clip.Move(v->Origin.X, v->Origin.Y);
         if (!v->Owner)
-            return v == Application;
+            return v == ViewRoot;
         TRect owner = v->Owner->GetExtent();
         clip.Intersect(owner);
         v = v->Owner;
@@ -63,9 +102,9 @@ bool TView::Exposed() const {
 void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
     TPoint org;
     TRect clip;
-    if (!Application || !GlobalClip(org, clip))
+    if (!ViewRoot || !GlobalClip(org, clip))
         return;
-    TScreenBuffer& scr = Application->Screen();
+    TScreenBuffer& scr = ViewRoot->Screen();
     for (int row = 0; row < h; ++row) {
         const int gy = org.Y + y + row;
         if (gy < clip.A.Y || gy >= clip.B.Y)
@@ -511,7 +550,7 @@ void TView::SetCursor(int x, int y) {
 
 void TView::Destroy(TView* view) {
     // A view already handed over is not handed over twice.
-    if (!view || (Application && !view->Owner && Application->IsDeferred(view)))
+    if (!view || (ViewRoot && !view->Owner && ViewRoot->IsDeferred(view)))
         return;
     // The view's handlers run in the loop of its innermost modal owner; one
     // of them may have started the modal loop that runs now, so the view
@@ -525,7 +564,7 @@ void TView::Destroy(TView* view) {
                 ++modalOwners;
             top = g;
         }
-        if (top == Application)
+        if (top == ViewRoot)
             level = modalOwners;
     }
     std::unique_ptr<TView> owned;
@@ -533,8 +572,8 @@ void TView::Destroy(TView* view) {
         owned = view->Owner->Remove(view);
     else
         owned.reset(view);
-    if (Application && view != Application)
-        Application->DeferDestroy(std::move(owned), level);
+    if (ViewRoot && view != ViewRoot)
+        ViewRoot->DeferDestroy(std::move(owned), level);
 }
 
 TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr) {
@@ -545,4 +584,14 @@ TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void*
     if (e.What == evNothing)
         return static_cast<TView*>(e.InfoPtr);
     return nullptr;
+}
+
+TPoint ReadPoint(TStream& s) {
+    const int x = s.ReadS16();
+    return {x, s.ReadS16()};
+}
+
+void WritePoint(TStream& s, TPoint p) {
+    s.WriteS16(static_cast<std::int16_t>(p.X));
+    s.WriteS16(static_cast<std::int16_t>(p.Y));
 }

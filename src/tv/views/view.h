@@ -73,6 +73,13 @@ enum : std::uint16_t {
     hcDragging = 1,
 };
 
+// The state bits that describe a running view (its focus, selection,
+// activity, modal run, exposure and dragging): never stored, so a loaded
+// view starts as a newly built one and gains them when it is inserted and
+// selected.
+constexpr std::uint16_t sfRunStateMask =
+    sfActive | sfSelected | sfFocused | sfDragging | sfModal | sfExposed;
+
 // The attribute shown for a colour that no palette maps.
 constexpr std::uint8_t ErrorAttr = 0xCF;
 
@@ -82,6 +89,10 @@ constexpr std::uint8_t ErrorAttr = 0xCF;
 class TView : public TObject {
 public:
     explicit TView(const TRect& bounds);
+    // Reads the fields Store writes. The bits of State that only describe
+    // the view while it runs (sfRunStateMask) come back clear; a size that
+    // is negative or wider than a draw buffer is a stReadError.
+    explicit TView(TStream& s);
     ~TView() override;
     TView(const TView&) = delete;
     TView& operator=(const TView&) = delete;
@@ -209,6 +220,12 @@ public:
     // draw on; false when the view is not on the screen.
     bool GlobalClip(TPoint& origin, TRect& clip) const;
 
+    // Streams. A subclass that adds fields overrides all three; one that
+    // does not is stored as its nearest storable base.
+    const TStreamRec* GetStreamRec() const override;
+    void Store(TStream& s) const override;
+    static TObject* Build(TStream& s);
+
 private:
     // What CalcBounds works from: the bounds the view had at a given size of
     // its owner, before any limit was applied. An owner that shrinks and
@@ -220,6 +237,12 @@ private:
     TRect LastCalc;
     bool HasRef = false;
 };
+
+extern const TStreamRec RView;
+
+// A point on a stream: two 16-bit signed numbers, x first.
+TPoint ReadPoint(TStream& s);
+void WritePoint(TStream& s, TPoint p);
 
 // Sends an event to a view and returns the view that answered (cleared it),
 // or nullptr.

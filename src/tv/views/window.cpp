@@ -1,5 +1,7 @@
 #include "tv/views/window.h"
 
+#include "tv/objects/stream.h"
+#include "tv/objects/stream_types.h"
 #include "tv/views/frame.h"
 
 #include <cstdint>
@@ -21,6 +23,38 @@ TWindow::TWindow(const TRect& bounds, std::string_view title, std::int16_t numbe
     Frame = new TFrame(GetExtent());
     Insert(Frame);
 }
+
+const TStreamRec RWindow{otWindow, TWindow::Build, "TWindow"};
+
+TWindow::TWindow(TStream& s) : TGroup(s) {
+    Flags = s.ReadU8();
+    const int ax = s.ReadS16(), ay = s.ReadS16(), bx = s.ReadS16(), by = s.ReadS16();
+    ZoomRect = TRect(ax, ay, bx, by);
+    Number = s.ReadS16();
+    Palette = s.ReadU8();
+    Title = s.ReadStr();
+    TView* frame = GetSubviewRef(s);
+    Frame = dynamic_cast<TFrame*>(frame);
+    if (frame && !Frame)
+        s.Error(stReadError, 0);
+}
+
+const TStreamRec* TWindow::GetStreamRec() const { return &RWindow; }
+
+void TWindow::Store(TStream& s) const {
+    TGroup::Store(s);
+    s.WriteU8(Flags);
+    s.WriteS16(static_cast<std::int16_t>(ZoomRect.A.X));
+    s.WriteS16(static_cast<std::int16_t>(ZoomRect.A.Y));
+    s.WriteS16(static_cast<std::int16_t>(ZoomRect.B.X));
+    s.WriteS16(static_cast<std::int16_t>(ZoomRect.B.Y));
+    s.WriteS16(Number);
+    s.WriteU8(Palette);
+    s.WriteStr(Title);
+    PutSubviewRef(s, Frame);
+}
+
+TObject* TWindow::Build(TStream& s) { return new TWindow(s); }
 
 const TPalette* TWindow::GetPalette() const {
     switch (Palette) {

@@ -26,6 +26,8 @@ enum : std::uint8_t {
 class TWindow : public TGroup {
 public:
     TWindow(const TRect& bounds, std::string_view title, std::int16_t number);
+    // A stored Frame reference that names no frame is a stReadError.
+    explicit TWindow(TStream& s);
 
     std::uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;
     TRect ZoomRect;
@@ -43,7 +45,13 @@ public:
     void SizeLimits(TPoint& min, TPoint& max) override;
     const TPalette* GetPalette() const override;
     virtual void Zoom();
+
+    const TStreamRec* GetStreamRec() const override;
+    void Store(TStream& s) const override;
+    static TObject* Build(TStream& s);
 };
+
+extern const TStreamRec RWindow;
 
 // The smallest a window may be made.
 inline constexpr TPoint MinWinSize{16, 6};

@@ -3,8 +3,8 @@
 #include "tv/command_guard.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/drivers/headless_driver.h"
-#include "tv/views/desktop.h"
-#include "tv/views/program.h"
+#include "tv/app/desktop.h"
+#include "tv/app/program.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tv/drivers/headless_driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
-#include "tv/views/program.h"
+#include "tv/app/program.h"
 
 #include <gtest/gtest.h>
 

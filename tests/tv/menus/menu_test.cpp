@@ -1,6 +1,6 @@
 #include "tv/menus/menu_scenario.h"
 
-#include "tv/views/desktop.h"
+#include "tv/app/desktop.h"
 
 #include <algorithm>
 

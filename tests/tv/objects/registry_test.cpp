@@ -33,6 +33,17 @@ TEST_F(RegistryTest, ANumberIsRegisteredOnce) {
     EXPECT_EQ(FindStreamRec(64101), nullptr);
 }
 
+TEST_F(RegistryTest, RegisterTypeOnceAcceptsOnlyTheSameRecordAgain) {
+    static const TStreamRec once{64103, TTestItem::Build, "Once"};
+    static const TStreamRec other{64103, TTestItem::Build, "Other"};
+    static const TStreamRec noBuild{64104, nullptr, "NoBuild"};
+    EXPECT_TRUE(RegisterTypeOnce(once));
+    EXPECT_TRUE(RegisterTypeOnce(once));
+    EXPECT_FALSE(RegisterTypeOnce(other));
+    EXPECT_EQ(FindStreamRec(64103), &once);
+    EXPECT_FALSE(RegisterTypeOnce(noBuild));
+}
+
 TEST_F(RegistryTest, PutWritesTheTypeNumberAndGetBuildsTheObject) {
     TMemoryStream s;
     const TTestItem item(-7, "Petty cash");

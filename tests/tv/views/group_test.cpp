@@ -1,9 +1,9 @@
 // Event routing in groups: the three phases, positional events, broadcasts
 // answered through Message, command sets, focus and data transfer.
 #include "tv/drivers/headless_driver.h"
-#include "tv/views/desktop.h"
+#include "tv/app/desktop.h"
 #include "tv/views/group.h"
-#include "tv/views/program.h"
+#include "tv/app/program.h"
 #include "tv/views/window.h"
 
 #include <gtest/gtest.h>

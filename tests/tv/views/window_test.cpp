@@ -3,9 +3,9 @@
 // windows, the window commands, terminal resizes and deferred destruction.
 #include "tv/drivers/headless_driver.h"
 #include "tv/menus/status_line.h"
-#include "tv/views/desktop.h"
+#include "tv/app/desktop.h"
 #include "tv/views/frame.h"
-#include "tv/views/program.h"
+#include "tv/app/program.h"
 #include "tv/views/window.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "tv/core/event_queue.h"
-#include "tv/views/group.h"
-#include "tv/views/screen_buffer.h"
+#include "tv/drivers/driver.h"
+#include "tv/views/palette.h"
+#include "tv/views/view_root.h"
 
 #include <deque>
 #include <memory>
@@ -19,10 +20,6 @@ extern TDesktop* Desktop;
 extern TMenuBar* MenuBar;
 extern TStatusLine* StatusLine;
 
-// The screen modes and so the application palettes.
-enum : int { apColor = 0, apBlackWhite = 1, apMonochrome = 2 };
-extern int AppPalette;
-
 // Raised out of the event loop when the terminal is gone or the program is
 // told to terminate; main catches it and ends the program.
 struct TProgramHangup {
@@ -34,7 +31,7 @@ struct TProgramHangup {
 //
 // The constructor cannot call the virtual Init functions of a derived program,
 // so a concrete program calls InitProgram first thing in its own constructor.
-class TProgram : public TGroup {
+class TProgram : public TViewRoot {
 public:
     TProgram();
     ~TProgram() override;
@@ -45,8 +42,9 @@ public:
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;
     void Draw() override;
+    // Message boxes run on the desktop.
+    TGroup* ModalHost() override;
     virtual void Idle();
-    virtual void OutOfMemory() {}
     // Inserts the view into the desktop when it is valid; discards it and
     // returns nullptr otherwise.
     TView* InsertWindow(TView* window);
@@ -64,11 +62,6 @@ public:
     void DoneMemory();
     void SetScreenMode(int mode);
 
-    // Keeps the view until the loop of the given level (the current one for
-    // -1) or an outer loop fetches its next event, when none of the view's
-    // handlers can still be running.
-    void DeferDestroy(std::unique_ptr<TView> view, int level = -1);
-    bool IsDeferred(const TView* view) const;
     // True when an event waits, without waiting for one.
     bool EventAvail() override;
 
@@ -76,28 +69,19 @@ public:
     virtual TMenuBar* InitMenuBar(TRect r);
     virtual TDesktop* InitDesktop(TRect r);
 
-    // The screen image, for views that draw into it.
-    TScreenBuffer& Screen() { return ScreenBuf; }
-
 protected:
     void InitProgram();
 
 private:
-    friend class TGroup;
-
     void Compose();
     void Resized();
     // Turns driver input other than a resize into an event; false when it
     // yields none.
     bool TakeInput(TDriverInput& in, TEvent& event);
-    void DestroyDeferred();
 
-    TScreenBuffer ScreenBuf;
     TEventQueue Queue;
     std::deque<TEvent> Pending;
     std::deque<std::string> Pastes; // the texts of recent paste events
-    std::vector<std::pair<int, std::unique_ptr<TView>>> Deferred;
-    int Depth = 0;
 };
 
 // The program with the standard desktop, menu bar and status line behaviour.
@@ -105,6 +89,3 @@ class TApplication : public TProgram {
 public:
     TApplication() = default;
 };
-
-// Standard application palettes of 63 entries: colour, black-and-white, monochrome.
-const TPalette& StandardAppPalette(int mode);

@@ -1,4 +1,4 @@
-#include "tv/views/desktop.h"
+#include "tv/app/desktop.h"
 
 namespace {
 

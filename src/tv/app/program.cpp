@@ -1,10 +1,10 @@
-#include "tv/views/program.h"
+#include "tv/app/program.h"
 
+#include "tv/app/desktop.h"
 #include "tv/drivers/driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/objects/memory.h"
-#include "tv/views/desktop.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +14,6 @@ TProgram* Application = nullptr;
 TDesktop* Desktop = nullptr;
 TMenuBar* MenuBar = nullptr;
 TStatusLine* StatusLine = nullptr;
-int AppPalette = apColor;
 
 namespace {
 
@@ -26,12 +25,11 @@ TRect ScreenRect() {
 
 } // namespace
 
-TProgram::TProgram() : TGroup(ScreenRect()) {
+TProgram::TProgram() : TViewRoot(ScreenRect()) {
     Application = this;
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
     SetCommands(InitialCommands());
-    ScreenBuf.Resize(Size);
     const char* noColor = std::getenv("NO_COLOR");
     const TDriver* d = GetDriver();
     if ((noColor && *noColor) || (d && d->ColorCount() < 8))
@@ -42,7 +40,7 @@ TProgram::TProgram() : TGroup(ScreenRect()) {
 
 TProgram::~TProgram() {
     // Windows first, while the desktop and the bars still exist.
-    Deferred.clear();
+    DropDeferred();
     while (Count() > 0)
         Remove(First());
     Desktop = nullptr;
@@ -144,6 +142,8 @@ void TProgram::HandleEvent(TEvent& event) {
         ClearEvent(event);
     }
 }
+
+TGroup* TProgram::ModalHost() { return Desktop ? static_cast<TGroup*>(Desktop) : this; }
 
 const TPalette* TProgram::GetPalette() const { return &StandardAppPalette(AppPalette); }
 
@@ -254,16 +254,6 @@ std::uint16_t TProgram::ExecuteDialog(TView* dialog, void* data) {
     return result;
 }
 
-void TProgram::DeferDestroy(std::unique_ptr<TView> view, int level) {
-    if (view)
-        Deferred.emplace_back(level < 0 ? Depth : std::min(level, Depth), std::move(view));
-}
-
-bool TProgram::IsDeferred(const TView* view) const {
-    return std::any_of(Deferred.begin(), Deferred.end(),
-                       [view](const auto& d) { return d.second.get() == view; });
-}
-
 bool TProgram::EventAvail() {
     if (!Pending.empty())
         return true;
@@ -298,19 +288,5 @@ bool TProgram::TakeInput(TDriverInput& in, TEvent& event) {
         return true;
     default:
         return Queue.Convert(in, event);
-    }
-}
-
-void TProgram::DestroyDeferred() {
-    // Views of this loop level or deeper are no longer running any handler;
-    // those of outer levels wait for their own loop.
-    for (std::size_t i = 0; i < Deferred.size();) {
-        if (Deferred[i].first >= Depth) {
-            std::unique_ptr<TView> v = std::move(Deferred[i].second);
-            Deferred.erase(Deferred.begin() + static_cast<std::ptrdiff_t>(i));
-            v.reset();
-        } else {
-            ++i;
-        }
     }
 }

@@ -1,6 +1,6 @@
 #include "tv/drivers/headless_driver.h"
-#include "tv/views/desktop.h"
-#include "tv/views/program.h"
+#include "tv/app/desktop.h"
+#include "tv/app/program.h"
 #include "tv/views/window.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tv/dialogs/color_group.h"
+
+#include <vector>
+
+// Options, Colors: edits the colours of the palette in use; OK puts the
+// edited palette in force and redraws everything, Cancel changes nothing.
+void EditColors();
+// Options, Mouse: the double-click speed (changed live by the dialog) and
+// the swapped buttons, kept on OK.
+void EditMouseOptions();
+
+// The colour groups the colour dialog offers, each item naming its entry of
+// the application palette.
+std::vector<TColorGroup> AppColorGroups();
