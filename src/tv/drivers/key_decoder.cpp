@@ -260,11 +260,11 @@ void TKeyDecoder::EndPaste() {
 //   anything else        a cut-off sequence or character, dropped
 void TKeyDecoder::Expire() {
     if (Skip == InPaste) {
-        // A paste that pauses delivers what came so far and goes on.
+        // A paste whose end mark never came is over all the same, or every
+        // key typed after it would be taken for pasted text.
         Pasted += Pending;
         Pending.clear();
         EndPaste();
-        Skip = InPaste;
         return;
     }
     // A skipped sequence or string that stops coming is over: what is typed

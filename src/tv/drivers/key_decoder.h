@@ -31,6 +31,9 @@ public:
     // True while the bytes fed so far end inside a sequence, a string or a
     // paste.
     bool Incomplete() const { return !Pending.empty() || Skip != None; }
+    // True inside a paste, which a pause of the length of the Esc delay does
+    // not end: the caller waits longer before it calls Expire.
+    bool Pasting() const { return Skip == InPaste; }
     // Settles the pending bytes as they stand.
     void Expire();
     // Takes the next decoded input; false when none is ready.

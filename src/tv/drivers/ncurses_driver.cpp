@@ -458,7 +458,7 @@ bool TNcursesDriver::WaitInput(TDriverInput& in, int timeoutMs) {
             if (r > 0) {
                 Decoder.Feed(std::string_view(buf, static_cast<std::size_t>(r)));
                 if (Decoder.Incomplete())
-                    EscDeadline = NowMs() + EscDelayMs;
+                    EscDeadline = NowMs() + (Decoder.Pasting() ? PasteDelayMs : EscDelayMs);
             } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // The terminal is gone.
                 HangupPending = true;

@@ -36,6 +36,8 @@ public:
     // A lone Esc counts as the Esc key once this long has passed without
     // the rest of a sequence.
     static constexpr int EscDelayMs = 50;
+    // A paste that stops for this long without its end mark is over.
+    static constexpr int PasteDelayMs = 1000;
 
     // Opens the terminal on the given descriptors; termName, when given,
     // stands for $TERM. Throws TTerminalError when there is no usable

@@ -350,17 +350,17 @@ TEST(KeyDecoder, DecodesTheCasesOneAfterAnother) {
     EXPECT_EQ(Drain(d), expected);
 }
 
-// A paste that pauses longer than the Esc delay comes in parts, and keys
-// after it count again.
-TEST(KeyDecoder, PasteThatPausesComesInParts) {
+// A paste whose end mark never comes ends when the caller's delay runs out,
+// and keys after it count again.
+TEST(KeyDecoder, PasteWithoutItsEndEndsAfterTheDelay) {
     TKeyDecoder d;
     d.Feed("\x1b[200~abc");
     EXPECT_TRUE(d.Incomplete());
+    EXPECT_TRUE(d.Pasting());
     d.Expire();
-    d.Feed("de\x1b[20");
-    d.Feed("1~f");
-    EXPECT_EQ(Drain(d), (std::vector<std::string>{"paste abc", "paste de", Key('f')}));
     EXPECT_FALSE(d.Incomplete());
+    d.Feed("f");
+    EXPECT_EQ(Drain(d), (std::vector<std::string>{"paste abc", Key('f')}));
 }
 
 // A string whose end never comes stops swallowing keys after the delay.
