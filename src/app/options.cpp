@@ -44,8 +44,8 @@ void EditColors() {
         return;
     auto* dialog = new TColorDialog(TPalette{}, AppColorGroups());
     dialog->HelpCtx = hcOCColorsDBox;
-    if (!RcptApp->ValidView(dialog))
-        return;
+    // ExecuteDialog refuses the view when ValidView does, before it loads
+    // the palette into it.
     TPalette palette = RcptApp->Palettes[AppPalette];
     if (RcptApp->ExecuteDialog(dialog, &palette) == cmCancel)
         return;
@@ -59,8 +59,6 @@ void EditMouseOptions() {
         return;
     auto* dialog = new TMouseDialog;
     dialog->HelpCtx = hcOMMouseDBox;
-    if (!RcptApp->ValidView(dialog))
-        return;
     std::uint16_t reverse = MouseReverse ? 1 : 0;
     if (RcptApp->ExecuteDialog(dialog, &reverse) != cmCancel)
         MouseReverse = (reverse & 1) != 0;

@@ -38,12 +38,14 @@ std::string GetCurrentDir() {
     }
 }
 
-std::string FExpand(std::string_view path) {
+std::string FExpand(std::string_view path) { return FExpand(path, GetCurrentDir()); }
+
+std::string FExpand(std::string_view path, std::string_view base) {
     std::string full;
     if (!path.empty() && path.front() == '/')
         full = std::string(path);
     else
-        full = GetCurrentDir() + "/" + std::string(path);
+        full = std::string(base) + "/" + std::string(path);
 
     std::vector<std::string_view> parts;
     std::string_view rest = full;
@@ -67,8 +69,9 @@ std::string FExpand(std::string_view path) {
     }
     if (out.empty())
         out = "/";
-    else if (path.size() > 1 && path.back() == '/')
-        out += '/';
+    else if (const std::string_view last = path.empty() ? base : path;
+             last.size() > 1 && last.back() == '/')
+        out += '/'; // a directory named with its slash keeps it
     return out;
 }
 

@@ -19,6 +19,8 @@ TPathParts FSplit(std::string_view path);
 // The absolute form of a path relative to the current directory, with "."
 // and ".." parts resolved in the text (links are not followed).
 std::string FExpand(std::string_view path);
+// The same with a relative path taken from the directory base.
+std::string FExpand(std::string_view path, std::string_view base);
 
 // Looks for the file name first in the current directory and then in each
 // directory of dirList (separated by ':', as in PATH). Returns the first

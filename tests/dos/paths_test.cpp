@@ -39,6 +39,17 @@ TEST(PathsTest, FExpandResolvesAgainstTheCurrentDirectory) {
     EXPECT_EQ(FExpand("/a//b"), "/a/b");
 }
 
+// A relative path from another directory than the current one, as the file
+// choosers resolve what is typed into them.
+TEST(PathsTest, FExpandResolvesAgainstAGivenDirectory) {
+    EXPECT_EQ(FExpand("x.RCT", "/data/books/"), "/data/books/x.RCT");
+    EXPECT_EQ(FExpand("../x.RCT", "/data/books"), "/data/x.RCT");
+    EXPECT_EQ(FExpand("/etc/x", "/data"), "/etc/x");
+    EXPECT_EQ(FExpand("sub/", "/data"), "/data/sub/");
+    EXPECT_EQ(FExpand("", "/data/books/"), "/data/books/");
+    EXPECT_EQ(FExpand("", "/data/books"), "/data/books");
+}
+
 struct ScratchDir : ::testing::Test {
     std::filesystem::path Old = std::filesystem::current_path();
     std::filesystem::path Dir =

@@ -246,8 +246,7 @@ std::uint16_t TProgram::ExecuteDialog(TView* dialog, void* data) {
         return cmCancel;
     if (data)
         dialog->SetData(data);
-    TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : this;
-    const std::uint16_t result = host->ExecView(dialog);
+    const std::uint16_t result = ModalHost()->ExecView(dialog);
     if (result != cmCancel && data)
         dialog->GetData(data);
     delete dialog;

@@ -8,18 +8,7 @@
 #include "tv/controls/scroll_bar.h"
 #include "tv/dialogs/dir_list_box.h"
 #include "tv/dialogs/message_box.h"
-
-namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
-} // namespace
+#include "tv/dialogs/typed_text.h"
 
 TChDirDialog::TChDirDialog(std::uint16_t options, std::uint16_t historyId)
     : TDialog(TRect(0, 0, 50, 18), "Change Directory"), StartDir(FExpand(GetCurrentDir())) {
@@ -55,11 +44,7 @@ void TChDirDialog::SetLineText(std::string_view path) {
 }
 
 std::string TChDirDialog::Resolve(std::string_view text) const {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '/')
-        return FExpand(text);
-    const std::string base = DirList->Directory.empty() ? StartDir + "/" : DirList->Directory;
-    return FExpand(base + std::string(text));
+    return FExpand(TrimBlanks(text), DirList->Directory.empty() ? StartDir : DirList->Directory);
 }
 
 bool TChDirDialog::Refuse() {

@@ -9,6 +9,7 @@
 #include "tv/dialogs/file_info_pane.h"
 #include "tv/dialogs/file_list.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/dialogs/typed_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,14 +17,6 @@
 namespace {
 
 constexpr int NameMaxLen = TInputLine::MaxLimit;
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 bool HasWildCards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
@@ -87,14 +80,10 @@ void TFileDialog::ChangeTo(const std::string& dir, std::string_view mask) {
         SetNameText(WildCard);
 }
 
-std::string TFileDialog::Resolve(std::string_view text) const {
-    if (!text.empty() && text.front() == '/')
-        return FExpand(text);
-    return FExpand(Directory + std::string(text));
-}
+std::string TFileDialog::Resolve(std::string_view text) const { return FExpand(text, Directory); }
 
 void TFileDialog::GetFileName(std::string& s) const {
-    const std::string path = Resolve(Trim(FileName->Data));
+    const std::string path = Resolve(TrimBlanks(FileName->Data));
     const TPathParts parts = FSplit(path);
     std::vector<std::string> names{parts.Name + parts.Ext};
     const std::string maskExt = FSplit(WildCard).Ext;
@@ -138,7 +127,7 @@ void TFileDialog::HandleEvent(TEvent& event) {
 bool TFileDialog::Valid(std::uint16_t command) {
     if (command != cmFileOpen)
         return TDialog::Valid(command);
-    const std::string text(Trim(FileName->Data));
+    const std::string text(TrimBlanks(FileName->Data));
     if (text.empty()) {
         ReadDirectory();
         return false;

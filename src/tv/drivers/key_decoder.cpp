@@ -13,6 +13,8 @@ namespace {
 constexpr unsigned char Esc = 0x1B;
 // A sequence longer than this is garbage, not a key.
 constexpr std::size_t MaxSequence = 32;
+// What follows Esc to begin an OSC, DCS, APC or PM string.
+constexpr std::string_view StringIntroducers = "]P_^";
 
 // Keys that terminals send as sequences or control characters, each with its
 // code plain, with Shift, with Ctrl and with Alt. The codes are those of the
@@ -277,7 +279,8 @@ void TKeyDecoder::Expire() {
             PushKey(kbEsc, 0);
             used = 1;
         } else if (c == Esc && Pending.size() == 2 &&
-                   std::string_view("[O]P_^").find(Pending[1]) != std::string_view::npos) {
+                   (Pending[1] == '[' || Pending[1] == 'O' ||
+                    StringIntroducers.find(Pending[1]) != std::string_view::npos)) {
             Char(static_cast<unsigned char>(Pending[1]), true);
             used = 2;
         } else {
@@ -331,7 +334,7 @@ TKeyDecoder::EResult TKeyDecoder::DecodeEsc(std::string_view s, std::size_t& use
     if (s.size() < 2)
         return NeedMore;
     const unsigned char c = static_cast<unsigned char>(s[1]);
-    if (c == ']' || c == 'P' || c == '_' || c == '^') {
+    if (StringIntroducers.find(static_cast<char>(c)) != std::string_view::npos) {
         // OSC, DCS, APC and PM strings are terminal reports, never keys. The
         // two bytes alone, with nothing after them, are Alt with the key.
         if (s.size() < 3)

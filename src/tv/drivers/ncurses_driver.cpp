@@ -352,6 +352,9 @@ void TNcursesDriver::Suspend() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
     sigaction(SIGTSTP, &ours, nullptr);
     Resume();
+    // The SIGCONT that woke the program is the resume just done.
+    TakeSignals();
+    ContinuePending = false;
 }
 
 void TNcursesDriver::Resume() {
@@ -385,9 +388,6 @@ bool TNcursesDriver::TakeReady(TDriverInput& in) {
     if (SuspendPending) {
         SuspendPending = false;
         Suspend();
-        // The continuing SIGCONT is the resume just done.
-        TakeSignals();
-        ContinuePending = false;
     } else if (ContinuePending) {
         ContinuePending = false;
         Resume();
@@ -411,8 +411,6 @@ bool TNcursesDriver::TakeReady(TDriverInput& in) {
         // Ctrl-Z in raw mode is a byte, not a signal; it stops the program
         // as the shell's job control would.
         Suspend();
-        TakeSignals();
-        ContinuePending = false;
         return TakeReady(in);
     }
     in.TimeMs = NowMs();

@@ -41,7 +41,10 @@ termios Modes;
 char Reset[512];
 std::size_t ResetLength = 0;
 struct sigaction Previous[FatalCount];
-bool Installed[FatalCount];
+
+// A signal ignored from the start (SIGPIPE under some shells) is left
+// ignored, as the caller wanted.
+bool Ours(int i) { return Previous[i].sa_handler != SIG_IGN; }
 std::terminate_handler PreviousTerminate = nullptr;
 bool ExitHookInstalled = false;
 
@@ -109,10 +112,7 @@ TTerminalRestore::TTerminalRestore(int ttyFd, int outFd, const termios* modes,
     sa.sa_flags = SA_ONSTACK;
     for (int i = 0; i < FatalUsed; ++i) {
         sigaction(FatalSignals[i], nullptr, &Previous[i]);
-        // A signal ignored from the start (SIGPIPE under some shells) is
-        // left ignored, as the caller wanted.
-        Installed[i] = Previous[i].sa_handler != SIG_IGN;
-        if (Installed[i])
+        if (Ours(i))
             sigaction(FatalSignals[i], &sa, nullptr);
     }
     PreviousTerminate = std::set_terminate(OnTerminate);
@@ -125,7 +125,7 @@ TTerminalRestore::~TTerminalRestore() {
     Armed = false;
     std::set_terminate(PreviousTerminate);
     for (int i = 0; i < FatalUsed; ++i)
-        if (Installed[i])
+        if (Ours(i))
             sigaction(FatalSignals[i], &Previous[i], nullptr);
 }
 

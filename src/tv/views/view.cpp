@@ -26,8 +26,6 @@ TView::TView(const TRect& bounds) { SetBounds(bounds); }
 
 const TStreamRec RView{otView, TView::Build, "TView"};
 
-namespace {} // namespace
-
 TView::TView(TStream& s) {
     Origin = ReadPoint(s);
     Size = ReadPoint(s);

@@ -28,8 +28,8 @@ const TStreamRec RWindow{otWindow, TWindow::Build, "TWindow"};
 
 TWindow::TWindow(TStream& s) : TGroup(s) {
     Flags = s.ReadU8();
-    const int ax = s.ReadS16(), ay = s.ReadS16(), bx = s.ReadS16(), by = s.ReadS16();
-    ZoomRect = TRect(ax, ay, bx, by);
+    const TPoint a = ReadPoint(s);
+    ZoomRect = TRect(a, ReadPoint(s));
     Number = s.ReadS16();
     Palette = s.ReadU8();
     Title = s.ReadStr();
@@ -44,10 +44,8 @@ const TStreamRec* TWindow::GetStreamRec() const { return &RWindow; }
 void TWindow::Store(TStream& s) const {
     TGroup::Store(s);
     s.WriteU8(Flags);
-    s.WriteS16(static_cast<std::int16_t>(ZoomRect.A.X));
-    s.WriteS16(static_cast<std::int16_t>(ZoomRect.A.Y));
-    s.WriteS16(static_cast<std::int16_t>(ZoomRect.B.X));
-    s.WriteS16(static_cast<std::int16_t>(ZoomRect.B.Y));
+    WritePoint(s, ZoomRect.A);
+    WritePoint(s, ZoomRect.B);
     s.WriteS16(Number);
     s.WriteU8(Palette);
     s.WriteStr(Title);

@@ -2,15 +2,12 @@
 // fields and their bars, and damaged bytes fail with a stream error.
 #include "tv/controls/list_box.h"
 #include "tv/controls/list_viewer.h"
-#include "tv/controls/register_controls.h"
 #include "tv/controls/scroll_bar.h"
 #include "tv/controls/scroller.h"
 #include "tv/controls/sorted_list_box.h"
-#include "tv/dialogs/register_dialogs.h"
 #include "tv/objects/memory.h"
 #include "tv/objects/string_collection.h"
 #include "tv/stream_round_trip.h"
-#include "tv/views/register_views.h"
 
 #include "tv/dialogs/scenario.h"
 
@@ -20,15 +17,8 @@
 
 namespace {
 
-class ListStreamTest : public DialogScenario {
+class ListStreamTest : public StreamScenario {
 protected:
-    void SetUp() override {
-        DialogScenario::SetUp();
-        ASSERT_TRUE(RegisterViews());
-        ASSERT_TRUE(RegisterControls());
-        ASSERT_TRUE(RegisterDialogs());
-    }
-
     // The frame, then: a vertical bar, a horizontal bar, a second vertical
     // bar, a list viewer of two columns on the first two bars, a scroller on
     // them too, a list box without a bar and a sorted list box on the third.

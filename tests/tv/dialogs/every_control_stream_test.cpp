@@ -8,15 +8,12 @@
 #include "tv/controls/label.h"
 #include "tv/controls/list_box.h"
 #include "tv/controls/radio_buttons.h"
-#include "tv/controls/register_controls.h"
 #include "tv/controls/scroll_bar.h"
 #include "tv/controls/scroller.h"
 #include "tv/controls/sorted_list_box.h"
 #include "tv/controls/static_text.h"
-#include "tv/dialogs/register_dialogs.h"
 #include "tv/objects/string_collection.h"
 #include "tv/stream_round_trip.h"
-#include "tv/views/register_views.h"
 
 #include "tv/dialogs/scenario.h"
 
@@ -25,15 +22,8 @@
 
 namespace {
 
-class EveryControlStreamTest : public DialogScenario {
+class EveryControlStreamTest : public StreamScenario {
 protected:
-    void SetUp() override {
-        DialogScenario::SetUp();
-        ASSERT_TRUE(RegisterViews());
-        ASSERT_TRUE(RegisterControls());
-        ASSERT_TRUE(RegisterDialogs());
-    }
-
     static std::unique_ptr<TDialog> Build() {
         auto d = std::make_unique<TDialog>(TRect(2, 1, 62, 21), "Everything");
         auto* name = new TInputLine(TRect(10, 2, 30, 3), 35);

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "tv/command_guard.h"
-#include "tv/dialogs/dialog.h"
-#include "tv/drivers/headless_driver.h"
 #include "tv/app/desktop.h"
 #include "tv/app/program.h"
+#include "tv/command_guard.h"
+#include "tv/controls/register_controls.h"
+#include "tv/dialogs/dialog.h"
+#include "tv/dialogs/register_dialogs.h"
+#include "tv/drivers/headless_driver.h"
+#include "tv/views/register_views.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +85,16 @@ protected:
     void Keys(std::initializer_list<std::uint16_t> keys) { Screen.Keys(keys); }
 
     std::vector<std::string> Rows(const TRect& r) const { return Screen.Rows(r); }
+};
+
+// A scenario in which the storable views are registered, for the stream
+// round trips of dialogs.
+class StreamScenario : public DialogScenario {
+protected:
+    void SetUp() override {
+        DialogScenario::SetUp();
+        ASSERT_TRUE(RegisterViews());
+        ASSERT_TRUE(RegisterControls());
+        ASSERT_TRUE(RegisterDialogs());
+    }
 };
