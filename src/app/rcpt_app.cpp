@@ -3,6 +3,9 @@
 #include "app/file_commands.h"
 #include "app/options.h"
 
+#include "accessories/calculator.h"
+#include "accessories/calendar_window.h"
+#include "accessories/register_accessories.h"
 #include "database/commands.h"
 #include "dos/paths.h"
 #include "help/help_contexts.h"
@@ -70,6 +73,8 @@ TRcptApp::TRcptApp() {
     RegisterViews();
     RegisterControls();
     RegisterDialogs();
+    RegisterCalendar();
+    RegisterCalc();
     // Report commands wait for the first file to be opened; cmUndo belongs to
     // the help window.
     DisableCommands(TCommandSet{cmUndo, cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
@@ -214,6 +219,18 @@ void TRcptApp::HandleEvent(TEvent& event) {
     case cmChangeDir:
         ChangeDirectory();
         break;
+    case cmCalendar: {
+        auto* calendar = new TCalendarWindow;
+        calendar->HelpCtx = hcCalendar;
+        InsertWindow(calendar);
+        break;
+    }
+    case cmCalculator: {
+        auto* calculator = new TCalculator;
+        calculator->HelpCtx = hcCalculator;
+        InsertWindow(calculator);
+        break;
+    }
     case cmMouse:
         EditMouseOptions();
         break;
