@@ -1,15 +1,27 @@
 #include "app/file_commands.h"
 
 #include "app/rcpt_app.h"
+#include "app/report_stream.h"
 #include "database/commands.h"
+#include "database/data_file.h"
+#include "dos/clock.h"
 #include "dos/paths.h"
+#include "fields/key_input_line.h"
+#include "fields/num_input_line.h"
 #include "help/help_contexts.h"
 #include "tv/app/desktop.h"
+#include "tv/controls/button.h"
+#include "tv/controls/label.h"
+#include "tv/controls/radio_buttons.h"
 #include "tv/dialogs/ch_dir_dialog.h"
+#include "tv/dialogs/dialog.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/objects/memory.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -53,4 +65,82 @@ void ChangeDirectory() {
     auto* dialog = new TChDirDialog(cdNormal, hlChangeDir);
     dialog->HelpCtx = hcFCChDirDBox;
     RcptApp->ExecuteDialog(dialog);
+}
+
+namespace {
+
+// The data record of the "Create Fiscal Year File" dialog.
+#pragma pack(push, 1)
+struct TNewFileRec {
+    std::int32_t Year;
+    std::uint16_t Month; // 0 for January
+    std::uint8_t BusinessName[1 + 80];
+};
+#pragma pack(pop)
+static_assert(sizeof(TNewFileRec) == 4 + 2 + 81);
+
+TDialog* NewFileDialog() {
+    auto* d = new TDialog(TRect(0, 0, 35, 20), "Create Fiscal Year File");
+    d->Options |= ofCentered;
+    d->HelpCtx = hcFOFileNewDBox;
+    auto* year = new TNumInputLine(TRect(12, 2, 20, 3), 4, 1900, 9999);
+    d->Insert(year);
+    d->Insert(new TLabel(TRect(2, 2, 11, 3), "for ~y~ear ", year));
+    auto* months = new TRadioButtons(TRect(2, 5, 19, 17),
+                                     {"J~a~nuary", "~F~ebruary", "Ma~r~ch", "A~p~ril", "~M~ay",
+                                      "~J~une", "Ju~l~y", "A~u~gust", "~S~eptember", "O~c~tober",
+                                      "~N~ovember", "~D~ecember"});
+    d->Insert(months);
+    d->Insert(new TLabel(TRect(2, 4, 19, 5), "Beginning month", months));
+    auto* name = new TKeyInputLine(TRect(18, 18, 33, 19), 80);
+    d->Insert(name);
+    d->Insert(new TLabel(TRect(2, 18, 16, 19), "Bus~i~ness name", name));
+    d->Insert(new TButton(TRect(22, 7, 32, 9), "~O~K", cmOK, bfDefault));
+    d->Insert(new TButton(TRect(22, 11, 32, 13), "Cancel", cmCancel, bfNormal));
+    year->Select();
+    return d;
+}
+
+// An initial is a letter or a digit, which every file system holds; any
+// other character (a blank, a slash, a mark) would make a bad name, or one
+// that leads out of the directory.
+char InitialOf(char c) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return plain ? c : 'X';
+}
+
+} // namespace
+
+std::string FiscalYearFileName(std::string_view businessName, int year, int month) {
+    std::string initials = "XX";
+    if (!businessName.empty()) {
+        // The first character, then the one after the first blank, or
+        // without a blank the second character; what is missing is an X.
+        const std::size_t blank = businessName.find(' ');
+        const std::size_t second = blank == std::string_view::npos ? 1 : blank + 1;
+        initials[0] = InitialOf(businessName[0]);
+        initials[1] = second < businessName.size() ? InitialOf(businessName[second]) : 'X';
+    }
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%4d%02d", year, month);
+    return initials + digits + ".RCT";
+}
+
+void CreateFiscalYearFile() {
+    if (!RcptApp)
+        return;
+    TNewFileRec rec{};
+    rec.Year = GetDate().Year;
+    if (RcptApp->ExecuteDialog(NewFileDialog(), &rec) == cmCancel)
+        return;
+    const std::string business(reinterpret_cast<const char*>(rec.BusinessName + 1),
+                               std::min<std::size_t>(rec.BusinessName[0], 80));
+    const std::string name = FiscalYearFileName(business, rec.Year, rec.Month + 1);
+    if (FileExists(name)) {
+        MessageBox("There is already a file for this fiscal year.", mfError | mfOKButton);
+        return;
+    }
+    WriteNewDataFile(std::make_unique<TReportStream>(name, stCreate, DataFileBufSize), business,
+                     static_cast<std::uint16_t>(rec.Year),
+                     static_cast<std::uint16_t>(rec.Month + 1));
 }

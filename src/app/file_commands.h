@@ -1,8 +1,20 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 // File, Open: the file dialog for "*.RCT", then the chosen data file in a
 // list window, after every window on the desktop has closed.
 void OpenListFile();
 // File, Change directory: the change-directory dialog, which makes the
 // chosen directory the current one.
 void ChangeDirectory();
+// File, New: the "Create Fiscal Year File" dialog, then a new data file for
+// that business and fiscal year in the current directory. No window opens.
+void CreateFiscalYearFile();
+
+// The name of the data file of a business's fiscal year: two initials of
+// the name, the year and the first month (1 to 12), and ".RCT"; Acme Tools
+// from July 1992 is AT199207.RCT. An initial that is not a letter or a
+// digit becomes X, so the name always stays in the directory it is made for.
+std::string FiscalYearFileName(std::string_view businessName, int year, int month);

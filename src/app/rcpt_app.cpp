@@ -7,7 +7,9 @@
 #include "accessories/calendar_window.h"
 #include "accessories/register_accessories.h"
 #include "database/commands.h"
+#include "database/register_database.h"
 #include "dos/paths.h"
+#include "fields/register_fields.h"
 #include "help/help_contexts.h"
 #include "tv/app/desktop.h"
 #include "tv/controls/register_controls.h"
@@ -73,6 +75,8 @@ TRcptApp::TRcptApp() {
     RegisterViews();
     RegisterControls();
     RegisterDialogs();
+    RegisterDatabase();
+    RegisterFields();
     RegisterCalendar();
     RegisterCalc();
     // Report commands wait for the first file to be opened; cmUndo belongs to
@@ -239,6 +243,9 @@ void TRcptApp::HandleEvent(TEvent& event) {
         break;
     case cmListOpen:
         OpenListFile();
+        break;
+    case cmNewFile:
+        CreateFiscalYearFile();
         break;
     case cmOutOfMemory:
         OutOfMemory();

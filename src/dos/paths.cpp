@@ -1,5 +1,7 @@
 #include "dos/paths.h"
 
+#include "dos/files.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -116,10 +118,10 @@ std::string ProgramPath() {
 
 bool ChangeDir(std::string_view dir) { return ::chdir(std::string(dir).c_str()) == 0; }
 
-bool DeleteFile(std::string_view name) { return ::unlink(std::string(name).c_str()) == 0; }
+bool DeleteFile(std::string_view name) { return FileSystem().Unlink(std::string(name)) == 0; }
 
 bool RenameFile(std::string_view from, std::string_view to) {
-    return std::rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
+    return FileSystem().Rename(std::string(from), std::string(to)) == 0;
 }
 
 bool IsPlainFileName(std::string_view name) {

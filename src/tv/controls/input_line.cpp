@@ -116,13 +116,15 @@ void TInputLine::SetData(const void* rec) {
 void TInputLine::AdjustFirstPos() {
     const int width = TextWidth();
     CurPos = std::clamp(CurPos, 0, Len());
+    // Inside the text the cursor stays off the right arrow's column; after
+    // the last character nothing is hidden to the right, so it may stand
+    // there, and a text as long as the field is wide shows whole.
+    const int room = CurPos == Len() ? width : width - 1;
     if (CurPos < FirstPos)
         FirstPos = CurPos;
-    else if (CurPos - FirstPos > width - 1)
-        FirstPos = CurPos - width + 1;
-    // The cursor may stand after the last character, so the text ends one
-    // column short of the right arrow when it is scrolled to the end.
-    FirstPos = std::clamp(FirstPos, 0, std::max(0, Len() - width + 1));
+    else if (CurPos - FirstPos > room)
+        FirstPos = CurPos - room;
+    FirstPos = std::clamp(FirstPos, 0, std::max(0, Len() - width));
 }
 
 void TInputLine::DeleteSelection() {

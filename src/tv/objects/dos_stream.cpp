@@ -1,5 +1,7 @@
 #include "tv/objects/dos_stream.h"
 
+#include "dos/files.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,14 +26,14 @@ TDosStream::TDosStream(const std::string& name, std::uint16_t mode) {
         TStream::Error(stInitError, EINVAL);
         return;
     }
-    Handle = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    Handle = FileSystem().Open(name, flags | O_CLOEXEC, 0666);
     if (Handle < 0)
         TStream::Error(stInitError, errno);
 }
 
 TDosStream::~TDosStream() {
     if (Handle >= 0)
-        ::close(Handle);
+        FileSystem().Close(Handle);
 }
 
 std::size_t TDosStream::ReadUpTo(void* buf, std::size_t count) {
@@ -61,7 +63,7 @@ void TDosStream::DoWrite(const void* buf, std::size_t count) {
     const auto* bytes = static_cast<const char*>(buf);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::write(Handle, bytes + done, count - done);
+        const ssize_t n = FileSystem().Write(Handle, bytes + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -97,6 +99,11 @@ void TDosStream::DoSeek(std::int64_t pos) {
 
 void TDosStream::DoTruncate() {
     const std::int64_t pos = TDosStream::DoGetPos();
-    if (pos >= 0 && ::ftruncate(Handle, static_cast<off_t>(pos)) != 0)
+    if (pos >= 0 && FileSystem().Truncate(Handle, static_cast<off_t>(pos)) != 0)
+        Error(stWriteError, errno);
+}
+
+void TDosStream::DoSync() {
+    if (FileSystem().Fsync(Handle) != 0)
         Error(stWriteError, errno);
 }

@@ -22,6 +22,7 @@ protected:
     std::int64_t DoGetSize() override;
     void DoSeek(std::int64_t pos) override;
     void DoTruncate() override;
+    void DoSync() override;
 
     // Reads up to count bytes at the file's position and returns how many it got: less
     // than count only at the end of the file or after an error (reported as stReadError).

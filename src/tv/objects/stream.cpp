@@ -124,6 +124,12 @@ void TStream::Flush() {
         DoFlush();
 }
 
+void TStream::Sync() {
+    Flush();
+    if (Status == stOk)
+        DoSync();
+}
+
 TObject* TStream::Get() {
     const std::uint16_t objType = ReadU16();
     if (Status != stOk || objType == 0)

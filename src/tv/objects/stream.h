@@ -91,6 +91,9 @@ public:
     void Truncate();
     // Writes buffered bytes through.
     void Flush();
+    // Flushes, then makes what was written last through a crash (a file's
+    // data on its disk).
+    void Sync();
 
     // Reads a type number and builds the object through its registration: nullptr for
     // the null object (number 0), and nullptr with stGetError for an unknown number, for
@@ -123,6 +126,7 @@ protected:
     virtual void DoSeek(std::int64_t pos) = 0;
     virtual void DoTruncate() = 0;
     virtual void DoFlush() {}
+    virtual void DoSync() {}
 
 private:
     int GetDepth = 0;

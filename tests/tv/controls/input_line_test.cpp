@@ -194,13 +194,15 @@ struct TScrollCase {
 
 TEST_F(InputLineTest, ScrollsWithArrowsWhereTextIsHidden) {
     const TScrollCase cases[] = {
-        {"cursor after the end on focus", {}, "◄lmnopqrst  ", 22},
+        // After the last character the cursor may stand on the arrow's
+        // column: nothing is hidden on the right.
+        {"cursor after the end on focus", {}, "◄klmnopqrst ", 23},
         {"Home", {{kbHome}}, " abcdefghij►", 13},
         {"one past the right edge", Repeat(kbRight, 10, {{kbHome}}), "◄bcdefghijk►", 22},
         {"deleting at the end scrolls the text back",
          {{kbEnd}, {kbBack}, {kbBack}, {kbBack}, {kbBack}, {kbBack}},
-         "◄ghijklmno  ",
-         22},
+         "◄fghijklmno ",
+         23},
     };
     for (const TScrollCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -223,6 +225,16 @@ TEST_F(InputLineTest, ScrollsWithArrowsWhereTextIsHidden) {
         EXPECT_EQ(Run(*Dialog), cmCancel);
         EXPECT_TRUE(checked);
     }
+}
+
+TEST_F(InputLineTest, TextAsWideAsTheFieldShowsWhole) {
+    Build("abcdefghij");
+    Screen.Then([&] {
+        EXPECT_EQ(Row(), " abcdefghij ");
+        EXPECT_EQ(Screen.CursorPos().X, 23);
+        Screen.Key(kbEsc);
+    });
+    EXPECT_EQ(Run(*Dialog), cmCancel);
 }
 
 struct TMouseCase {

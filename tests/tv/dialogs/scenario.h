@@ -15,6 +15,21 @@
 #include <string>
 #include <vector>
 
+// The words on the screen, in reading order, one blank between them: frames,
+// shadows and the desktop's pattern fall away, so that a message that a box
+// wrapped over two lines is found as one text.
+inline std::string ScreenWords(const THeadlessDriver& screen) {
+    std::string words;
+    for (char c : screen.Text()) {
+        const bool blank = static_cast<unsigned char>(c) >= 0x80 || c == ' ' || c == '\n';
+        if (!blank)
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    }
+    return words;
+}
+
 // An application with a desktop on rows 1 to 23 of an 80 by 25 headless
 // screen; no menu bar and no status line.
 struct TScenarioProgram : TApplication {

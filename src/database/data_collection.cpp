@@ -1,0 +1,234 @@
+#include "database/data_collection.h"
+
+#include "database/stream_types.h"
+#include "tv/objects/memory.h"
+#include "tv/objects/stream.h"
+#include "tv/views/view_root.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+const TStreamRec RDataCollection{otDataCollection, TDataCollection::Build, "TDataCollection"};
+
+namespace {
+
+// A comparison text: a length byte, then at most 255 characters.
+using TKeyText = unsigned char[256];
+
+// Appends the length-prefixed text at offset ofs of a record of size bytes to key, with
+// a to z raised to A to Z. A length byte that reaches past the record's end is read as
+// the bytes the record has, so a damaged record never leads the read outside it.
+void AppendText(TKeyText& key, const unsigned char* rec, std::size_t size, std::size_t ofs) {
+    if (ofs >= size)
+        return;
+    const std::size_t n =
+        std::min({std::size_t{rec[ofs]}, size - ofs - 1, std::size_t{255} - key[0]});
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char c = rec[ofs + 1 + i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        key[1 + key[0] + i] = c;
+    }
+    key[0] = static_cast<unsigned char>(key[0] + n);
+}
+
+// The 32-bit little-endian signed number at the start of a record; bytes a short
+// record lacks count as 0.
+std::int32_t LongKey(const unsigned char* rec, std::size_t size) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4 && i < size; ++i)
+        v |= std::uint32_t{rec[i]} << (8 * i);
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+TDataCollection::TDataCollection(int aLimit, int aDelta, std::uint16_t aItemSize, KeyTypes aKeyType,
+                                 std::string_view aBusinessName, std::uint16_t aKey2Ofs,
+                                 std::uint16_t aFiscalYear, std::uint16_t aFiscalMonth)
+    : TStringCollection(aLimit, aDelta), ItemSize(aItemSize), KeyType(aKeyType),
+      BusinessName(NewStr(aBusinessName)), Key2Ofs(aKey2Ofs), FiscalYear(aFiscalYear),
+      FiscalMonth(aFiscalMonth) {}
+
+TDataCollection::~TDataCollection() {
+    DisposeStr(BusinessName);
+    // The records go through this class's FreeItem, which the base destructors cannot
+    // reach any more.
+    FreeAll();
+    MemFree(Block);
+}
+
+int TDataCollection::Compare(const void* key1, const void* key2) const {
+    const auto* a = static_cast<const unsigned char*>(key1);
+    const auto* b = static_cast<const unsigned char*>(key2);
+    if (KeyType == LongIntKey) {
+        const std::int32_t x = LongKey(a, ItemSize);
+        const std::int32_t y = LongKey(b, ItemSize);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    TKeyText textA{};
+    TKeyText textB{};
+    AppendText(textA, a, ItemSize, 0);
+    AppendText(textB, b, ItemSize, 0);
+    if (Key2Ofs != 0) {
+        AppendText(textA, a, ItemSize, Key2Ofs);
+        AppendText(textB, b, ItemSize, Key2Ofs);
+    }
+    return TStringCollection::Compare(textA, textB);
+}
+
+void TDataCollection::Error(int code, int info) {
+    TStringCollection::Error(code, info);
+    // With the reserve in use the failure is one of memory, which the user hears of;
+    // otherwise the caller judges Status and says what failed.
+    if (LowMemory() && ViewRoot)
+        ViewRoot->OutOfMemory();
+}
+
+bool TDataCollection::InBlock(const void* item) const {
+    const auto* p = static_cast<const unsigned char*>(item);
+    return Block && p >= Block && p < Block + BlockSize;
+}
+
+void TDataCollection::FreeItem(void* item) {
+    if (!InBlock(item)) {
+        MemFree(item);
+        return;
+    }
+    // The block goes with the last of its records.
+    if (--BlockRecords == 0) {
+        MemFree(Block);
+        Block = nullptr;
+        BlockSize = BlockUsed = 0;
+    }
+}
+
+void* TDataCollection::GetItem(TStream& s) {
+    void* rec = nullptr;
+    if (Block && BlockUsed + ItemSize <= BlockSize) {
+        rec = Block + BlockUsed;
+        BlockUsed += ItemSize;
+        ++BlockRecords;
+        s.Read(rec, ItemSize);
+        return rec;
+    }
+    rec = MemAlloc(ItemSize);
+    if (rec && LowMemory()) {
+        // The memory the program keeps for its message and a save is not for records.
+        MemFree(rec);
+        rec = nullptr;
+    }
+    if (rec)
+        s.Read(rec, ItemSize);
+    return rec;
+}
+
+void TDataCollection::PutItem(TStream& s, const void* item) const {
+    if (!item) {
+        s.Error(stPutError, 0);
+        return;
+    }
+    s.Write(item, ItemSize);
+}
+
+const TStreamRec* TDataCollection::GetStreamRec() const { return &RDataCollection; }
+
+void TDataCollection::Store(TStream& s) const {
+    s.WriteU16(ItemSize);
+    TStringCollection::Store(s);
+    s.WriteU8(KeyType);
+    s.WriteStr(PStrText(BusinessName));
+    s.WriteU16(Key2Ofs);
+    s.WriteU16(FiscalYear);
+    s.WriteU16(FiscalMonth);
+}
+
+bool TDataCollection::CheckCounts(TStream& s, std::uint16_t itemSize, int& count) {
+    if (itemSize == 0 || itemSize > MaxItemSize) {
+        s.Error(stReadError, itemSize);
+        return false;
+    }
+    // The framework's part reads Count, Limit and Delta itself; a look ahead at them
+    // finds what it lets pass: a Count above the stored Limit, and records that cannot
+    // all be in the bytes left, found before any record is allocated. Negative values
+    // and a Count above the maximum are left to the framework.
+    const std::int64_t pos = s.GetPos();
+    count = s.ReadS16();
+    const int limit = s.ReadS16();
+    s.ReadS16();
+    const std::int64_t left = s.GetSize() - s.GetPos();
+    if (s.Status != stOk)
+        return false;
+    if (count > 0 && (count > limit || std::int64_t{count} * itemSize > left)) {
+        s.Error(stReadError, count);
+        return false;
+    }
+    s.Seek(pos);
+    return s.Status == stOk;
+}
+
+bool TDataCollection::Load(TStream& s) {
+    FreeAll();
+    const std::uint16_t itemSize = s.ReadU16();
+    int count = 0;
+    if (s.Status != stOk || !CheckCounts(s, itemSize, count)) {
+        SetLimit(0);
+        return false;
+    }
+    ItemSize = itemSize;
+    // The records of a load share one block: a year of receipts is then one
+    // allocation instead of thousands. Without the memory for it (or while
+    // memory is low, or while records of an earlier block are still out)
+    // each record gets its own block as it is read.
+    if (Block && BlockRecords == 0) {
+        MemFree(Block);
+        Block = nullptr;
+        BlockSize = BlockUsed = 0;
+    }
+    if (count > 0 && !Block && !LowMemory()) {
+        BlockSize = static_cast<std::size_t>(count) * itemSize;
+        Block = static_cast<unsigned char*>(MemAlloc(BlockSize));
+        if (!Block)
+            BlockSize = 0;
+    }
+    if (!TStringCollection::Load(s))
+        return false;
+
+    const std::uint8_t keyType = s.ReadU8();
+    const std::string name = s.ReadStr();
+    const std::uint16_t key2Ofs = s.ReadU16();
+    const std::uint16_t fiscalYear = s.ReadU16();
+    const std::uint16_t fiscalMonth = s.ReadU16();
+    if (s.Status == stOk && (keyType > LongIntKey || (key2Ofs != 0 && key2Ofs >= itemSize) ||
+                             fiscalMonth < 1 || fiscalMonth > 12))
+        s.Error(stReadError, keyType);
+    unsigned char* businessName = nullptr;
+    if (s.Status == stOk && !name.empty()) {
+        businessName = NewStr(name);
+        if (!businessName)
+            s.Error(stGetError, 0);
+    }
+    if (s.Status != stOk) {
+        FreeAll();
+        SetLimit(0);
+        return false;
+    }
+
+    KeyType = static_cast<KeyTypes>(keyType);
+    DisposeStr(BusinessName);
+    BusinessName = businessName;
+    Key2Ofs = key2Ofs;
+    FiscalYear = fiscalYear;
+    FiscalMonth = fiscalMonth;
+    Status = 0;
+    ErrorInfo = 0;
+    return true;
+}
+
+TObject* TDataCollection::Build(TStream& s) {
+    auto collection = std::make_unique<TDataCollection>(0, 0, 0, StringKey, "", 0, 0, 0);
+    if (!collection->Load(s))
+        return nullptr;
+    return collection.release();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TDataCollection;
+class TResourceFile;
+class TStream;
+
+// A data file holds two stored objects: the receipt form under "FormDialog"
+// and the collection of receipts under "FormData".
+inline constexpr std::string_view FormDialogKey = "FormDialog";
+inline constexpr std::string_view FormDataKey = "FormData";
+
+// The buffer of a data file's stream. It is not part of the file's format;
+// a large one keeps the reading of a full year to a few system calls.
+inline constexpr std::size_t DataFileBufSize = 64 * 1024;
+
+// True while the system date lies in January to November 1992: forms are
+// then built afresh instead of being read from the data files, and a save
+// stores the new form in place of the old one.
+bool ReplaceOldForm();
+
+// The data file name as a resource file on a buffered stream, opened with
+// stCreate (a new, empty file) or stOpen (an existing one, for reading and
+// writing); nullptr when the file cannot be opened or its index is damaged.
+std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16_t mode);
+
+// Writes a new data file on stream (created by the caller, which decides
+// what a stream failure does): the form built for the fiscal year, and an
+// empty collection of receipts. Sets the fiscal-year globals to the new
+// file's. The stream is flushed to the disk and closed.
+void WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
+                      std::uint16_t year, std::uint16_t month);
+
+// What a list window keeps of its open data file.
+struct TListFile {
+    std::string FileName;
+    std::unique_ptr<TResourceFile> FormDataFile; // open while the window exists
+    TDataCollection* DataCollection = nullptr;   // owned by the list window
+    bool Modified = false;
+};
+
+enum class TSaveResult {
+    Saved,    // the data is safe on disk (or nothing needed writing)
+    NotSaved, // nothing changed on disk; the user was told why
+    Closed,   // the data file could not be opened again: the window must close
+};
+
+// Saves the collection and the form when the window is modified, keeping
+// the data file as it was before as the backup (name.BAK). The new data is
+// written and synced to name.$$$ first, and replaces the data file in one
+// step, so that a complete data file exists at every moment. The user is
+// told of every failure. After Closed, FormDataFile is empty and Modified
+// tells whether the new data was lost (true) or saved (false).
+TSaveResult SaveList(TListFile& file);

@@ -1,0 +1,13 @@
+#include "database/register_database.h"
+
+#include "database/data_collection.h"
+#include "database/form.h"
+#include "tv/objects/registry.h"
+
+// One line for each storable type of the database; a new type adds its record here.
+bool RegisterDatabase() {
+    bool ok = true;
+    ok = RegisterTypeOnce(RDataCollection) && ok;
+    ok = RegisterTypeOnce(RForm) && ok;
+    return ok;
+}

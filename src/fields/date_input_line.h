@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tv/controls/input_line.h"
+
+#include <cstdint>
+
+// An input line for a date within a fiscal year. Dates are typed month first
+// (3/7/93, 03/07/1993; "-" and "." may stand for "/") and stored year first
+// (1993/03/07), so that stored dates sort in date order. Two year digits
+// take their century from the fiscal year: the calendar year of that month
+// within the twelve months from FMnth of FYear.
+//
+// GetData rewrites the line's own text year first and hands that over;
+// SetData shows a stored date month first. Valid refuses a text that is no
+// date of the fiscal year, and one typed month first that would not fit the
+// line once written year first (such a text is left as typed by GetData).
+class TDateInputLine : public TInputLine {
+public:
+    TDateInputLine(const TRect& bounds, int maxLen, std::uint16_t fYear, std::uint16_t fMnth);
+    // Stored after the input line's fields: FYear, then FMnth, 2 bytes each.
+    // A month outside 1 to 12 is a stReadError.
+    explicit TDateInputLine(TStream& s);
+
+    // The calendar year and the month in which the fiscal year begins.
+    std::uint16_t FYear;
+    std::uint16_t FMnth;
+
+    void GetData(void* rec) override;
+    void SetData(const void* rec) override;
+    bool Valid(std::uint16_t command) override;
+
+    const TStreamRec* GetStreamRec() const override;
+    void Store(TStream& s) const override;
+    static TObject* Build(TStream& s);
+
+private:
+    bool IsFiscalDate() const;
+};
+
+extern const TStreamRec RDateInputLine;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class TInputLine;
+
+// What the validated input lines share.
+
+// Gives the line a new text, all selected, when it differs from the old one;
+// the caller keeps the text within the line's MaxLen.
+void SetLineText(TInputLine& line, std::string text);
+
+// A line whose text fails its check takes the focus and shows the message in
+// an error box with an OK button.
+void ReportFieldError(TInputLine& line, std::string_view message);

@@ -1,0 +1,19 @@
+#include "fields/key_input_line.h"
+
+#include "fields/field_support.h"
+#include "fields/stream_types.h"
+
+const TStreamRec RKeyInputLine{otKeyInputLine, TKeyInputLine::Build, "TKeyInputLine"};
+
+const TStreamRec* TKeyInputLine::GetStreamRec() const { return &RKeyInputLine; }
+
+TObject* TKeyInputLine::Build(TStream& s) { return new TKeyInputLine(s); }
+
+bool TKeyInputLine::Valid(std::uint16_t command) {
+    if (command != cmValid && command != cmCancel && Data.empty()) {
+        // The text stays unselected: there is none to select.
+        ReportFieldError(*this, "This field cannot be empty.");
+        return false;
+    }
+    return TInputLine::Valid(command);
+}

@@ -1,0 +1,56 @@
+#include "fields/num_input_line.h"
+
+#include "fields/field_support.h"
+#include "fields/stream_types.h"
+#include "tv/objects/decimal.h"
+#include "tv/objects/stream.h"
+
+#include <cstring>
+#include <string>
+
+const TStreamRec RNumInputLine{otNumInputLine, TNumInputLine::Build, "TNumInputLine"};
+
+TNumInputLine::TNumInputLine(const TRect& bounds, int maxLen, std::int32_t min, std::int32_t max)
+    : TInputLine(bounds, maxLen), Min(min), Max(max) {}
+
+TNumInputLine::TNumInputLine(TStream& s) : TInputLine(s), Min(s.ReadS32()), Max(s.ReadS32()) {}
+
+const TStreamRec* TNumInputLine::GetStreamRec() const { return &RNumInputLine; }
+
+void TNumInputLine::Store(TStream& s) const {
+    TInputLine::Store(s);
+    s.WriteS32(Min);
+    s.WriteS32(Max);
+}
+
+TObject* TNumInputLine::Build(TStream& s) { return new TNumInputLine(s); }
+
+std::size_t TNumInputLine::DataSize() { return sizeof(std::int32_t); }
+
+void TNumInputLine::GetData(void* rec) {
+    const std::int32_t value = ValInt(Data);
+    std::memcpy(rec, &value, sizeof value);
+}
+
+void TNumInputLine::SetData(const void* rec) {
+    std::int32_t value;
+    std::memcpy(&value, rec, sizeof value);
+    Data = IntStr(value).Str().substr(0, static_cast<std::size_t>(MaxLen));
+    SelectAll(true);
+}
+
+bool TNumInputLine::Valid(std::uint16_t command) {
+    if (command == cmValid || command == cmCancel)
+        return TInputLine::Valid(command);
+    if (Data.empty())
+        SetLineText(*this, std::string("0").substr(0, static_cast<std::size_t>(MaxLen)));
+    int code = 0;
+    const std::int32_t value = ValInt(Data, code);
+    if (code != 0 || value < Min || value > Max) {
+        ReportFieldError(*this, "Number must be from " + IntStr(Min).Str() + " to " +
+                                    IntStr(Max).Str() + ".");
+        SelectAll(true);
+        return false;
+    }
+    return TInputLine::Valid(command);
+}

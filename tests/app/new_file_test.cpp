@@ -1,0 +1,112 @@
+#include "app/file_commands.h"
+#include "app/rcpt_app.h"
+#include "database/commands.h"
+#include "dos/clock.h"
+#include "tv/app/desktop.h"
+#include "tv/dialogs/scenario.h"
+#include "tv/drivers/headless_driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FiscalYearFileName, TwoInitialsYearAndMonth) {
+    struct {
+        const char* Business;
+        int Year, Month;
+        const char* Name;
+    } const cases[] = {
+        {"Acme Tools", 1992, 7, "AT199207.RCT"},
+        {"Acme", 1992, 7, "Ac199207.RCT"},
+        {"acme tools", 2026, 12, "at202612.RCT"},
+        {"Acme Tools and Dies", 1993, 1, "AT199301.RCT"},
+        {"", 1992, 7, "XX199207.RCT"},
+        // Nothing to take for the second initial.
+        {"A", 1992, 7, "AX199207.RCT"},
+        {"Acme ", 1992, 7, "AX199207.RCT"},
+        // Characters a name cannot hold, or that would leave the directory.
+        {" Acme", 1992, 7, "XA199207.RCT"},
+        {"../etc", 1992, 7, "XX199207.RCT"},
+        {"A /b", 1992, 7, "AX199207.RCT"},
+        {"\x8E\x84", 1992, 7, "XX199207.RCT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FiscalYearFileName(c.Business, c.Year, c.Month), c.Name) << c.Business;
+}
+
+struct NewFileTest : ::testing::Test {
+    THeadlessDriver Screen{80, 25};
+    fs::path OldDir = fs::current_path();
+    fs::path Dir;
+
+    void SetUp() override {
+        SetDriver(&Screen);
+        SetFixedDate(1992, 7, 15);
+        Dir = fs::temp_directory_path() /
+              ("tillwrt-new-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(Dir);
+        fs::current_path(Dir);
+    }
+    void TearDown() override {
+        fs::current_path(OldDir);
+        fs::remove_all(Dir);
+        ClearFixedDate();
+        SetDriver(nullptr);
+    }
+    // Opens the dialog from the File menu, takes the year as it stands,
+    // moves down the months and types the business name.
+    void NewFile(int monthsDown, std::string_view business) {
+        Screen.Key(kbAltF);
+        Screen.Type("n");
+        Screen.Key(kbTab);
+        for (int i = 0; i < monthsDown; ++i)
+            Screen.Key(kbDown);
+        Screen.Key(kbTab);
+        Screen.Type(business);
+        Screen.Key(kbEnter);
+    }
+};
+
+TEST_F(NewFileTest, CreatesTheFileOnceAndOpensNoWindow) {
+    TRcptApp app;
+    Screen.Key(kbEnter); // the About box
+    Screen.Then([&] {
+        // The dialog opens with this year, the first month and no name.
+        Screen.Key(kbAltF);
+        Screen.Type("n");
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("Create Fiscal Year File"));
+        EXPECT_THAT(Screen.Text(), HasSubstr("1992"));
+        Screen.Key(kbEsc);
+    });
+    Screen.Then([&] {
+        EXPECT_TRUE(fs::is_empty(Dir));
+        NewFile(6, "Acme Tools");
+    });
+    Screen.Then([&] {
+        EXPECT_TRUE(fs::exists(Dir / "AT199207.RCT"));
+        EXPECT_THAT(Screen.Text(), Not(HasSubstr("Receipt Record")));
+        EXPECT_EQ(Desktop->Current, nullptr);
+        NewFile(6, "Acme Tools");
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(ScreenWords(Screen),
+                    HasSubstr("There is already a file for this fiscal year."));
+        Screen.Key(kbEnter);
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+}
+
+} // namespace

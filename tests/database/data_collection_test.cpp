@@ -1,0 +1,427 @@
+#include "database/data_collection.h"
+
+#include "database/receipt.h"
+#include "database/register_database.h"
+#include "tv/core/geometry.h"
+#include "tv/objects/memory.h"
+#include "tv/objects/memory_stream.h"
+#include "tv/stream_round_trip.h"
+#include "tv/views/view_root.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+Bytes Text(const std::string& s) { return {s.begin(), s.end()}; }
+Bytes Zeros(std::size_t n) { return Bytes(n, 0); }
+
+// The stored collection of a file of two receipts on one day, byte by byte. The second
+// receipt's name was "Bobby" before it was cut to "Bob": its old letters stay.
+// clang-format off
+const Bytes Receipt12 = Join({
+    {10}, Text("1993/01/05"),               // RcptDate
+    {6}, Text("    12"),                    // Acct, right-aligned
+    {13}, Text("Acme Hardware"), Zeros(22), // Name
+    {8}, Text("1,234.50"), Zeros(4),        // RcptAmnt
+    {10}, Text("12 Main St"), Zeros(30),    // RcptAddr
+    {0x01, 0x00},                           // RcptType: CashSale
+    {0x03, 0x00},                           // PaidBy: CreditCard
+});
+const Bytes Receipt100 = Join({
+    {10}, Text("1993/01/05"),
+    {6}, Text("   100"),
+    {3}, Text("Bobby"), Zeros(30),
+    {4}, Text("9.95"), Zeros(8),
+    {0}, Zeros(40),
+    {0x06, 0x00}, // UD3
+    {0x01, 0x00}, // Cash
+});
+const Bytes Fixture = Join({
+    {0x42, 0x27},                         // type number 10050
+    {0x70, 0x00},                         // ItemSize 112
+    {0x02, 0x00, 0xE8, 0x03, 0xE8, 0x03}, // Count 2, Limit 1000, Delta 1000
+    Receipt12,
+    Receipt100,
+    {0x01},                               // Duplicates
+    {0x00},                               // KeyType: StringKey
+    {4}, Text("Acme"),                    // BusinessName
+    {0x0B, 0x00, 0xC9, 0x07, 0x01, 0x00}, // Key2Ofs 11, FiscalYear 1993, FiscalMonth 1
+});
+// clang-format on
+
+// Offsets of the counts and of the trailing fields inside Fixture.
+constexpr std::size_t CountAt = 4, LimitAt = 6, DeltaAt = 8, TrailAt = 10 + 2 * 112;
+
+Bytes With(Bytes bytes, std::size_t at, std::initializer_list<std::uint8_t> values) {
+    for (const std::uint8_t v : values)
+        bytes[at++] = v;
+    return bytes;
+}
+
+// A receipt whose bytes after its texts are fill.
+TDataRec Receipt(const char* date, const char* acct, const char* name = "", std::uint8_t fill = 0) {
+    TDataRec r;
+    std::memset(&r, fill, sizeof r);
+    SetFieldText(r.RcptDate, date);
+    SetFieldText(r.Acct, acct);
+    SetFieldText(r.Name, name);
+    return r;
+}
+
+// A heap copy of a record, as the collection owns it.
+void* NewItem(const void* rec, std::size_t size) {
+    void* item = MemAlloc(size);
+    std::memcpy(item, rec, size);
+    return item;
+}
+
+std::unique_ptr<TDataCollection> NewReceipts() {
+    auto c = std::make_unique<TDataCollection>(1000, 1000, 112, StringKey, "Acme", ReceiptKey2Ofs,
+                                               1993, 1);
+    c->Duplicates = true;
+    return c;
+}
+
+// A record of a LongIntKey collection: the number in little-endian order, then two bytes.
+Bytes LongRec(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    return {static_cast<std::uint8_t>(u),
+            static_cast<std::uint8_t>(u >> 8),
+            static_cast<std::uint8_t>(u >> 16),
+            static_cast<std::uint8_t>(u >> 24),
+            'x',
+            'y'};
+}
+
+Bytes ItemBytes(const TDataCollection& c, int index) {
+    const auto* p = static_cast<const std::uint8_t*>(c.At(index));
+    return {p, p + c.ItemSize};
+}
+
+// Stands in for the program: counts the out-of-memory messages.
+class TMemoryWatch : public TViewRoot {
+public:
+    TMemoryWatch() : TViewRoot(TRect(0, 0, 10, 2)) {}
+    void OutOfMemory() override { ++Messages; }
+    int Messages = 0;
+};
+
+class DataCollectionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        InitMemory();
+        ASSERT_TRUE(RegisterDatabase());
+    }
+    void TearDown() override {
+        EndMemoryExhaustion();
+        RestoreReserve();
+    }
+};
+
+TEST_F(DataCollectionTest, StoresTwoReceiptsExactlyAsTheFileHoldsThem) {
+    auto c = NewReceipts();
+    TDataRec bob = Receipt("1993/01/05", "   100", "Bobby");
+    SetFieldText(bob.Name, "Bob");
+    SetFieldText(bob.RcptAmnt, "9.95");
+    bob.SetRcptType(UD3);
+    bob.SetPaidBy(Cash);
+    TDataRec acme = Receipt("1993/01/05", "    12", "Acme Hardware");
+    SetFieldText(acme.RcptAmnt, "1,234.50");
+    SetFieldText(acme.RcptAddr, "12 Main St");
+    acme.SetRcptType(CashSale);
+    acme.SetPaidBy(CreditCard);
+    ASSERT_TRUE(c->Insert(NewItem(&bob, 112)));
+    ASSERT_TRUE(c->Insert(NewItem(&acme, 112)));
+    EXPECT_EQ(StoredBytes(*c), Fixture);
+}
+
+TEST_F(DataCollectionTest, LoadsTheStoredFileBack) {
+    std::unique_ptr<TDataCollection> c = LoadAs<TDataCollection>(Fixture);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ItemSize, 112);
+    ASSERT_EQ(c->Count, 2);
+    EXPECT_EQ(c->Limit, 1000);
+    EXPECT_EQ(c->Delta, 1000);
+    EXPECT_EQ(ItemBytes(*c, 0), Receipt12);
+    EXPECT_EQ(ItemBytes(*c, 1), Receipt100);
+    EXPECT_TRUE(c->Duplicates);
+    EXPECT_EQ(c->KeyType, StringKey);
+    EXPECT_EQ(PStrText(c->BusinessName), "Acme");
+    EXPECT_EQ(c->Key2Ofs, 11);
+    EXPECT_EQ(c->FiscalYear, 1993);
+    EXPECT_EQ(c->FiscalMonth, 1);
+    EXPECT_EQ(c->Status, 0);
+    EXPECT_EQ(StoredBytes(*c), Fixture);
+}
+
+// Loaded records share one block; freeing them one by one, taking one out
+// and putting it back, adding new ones and loading again must neither leak
+// nor free anything twice (the sanitizer build watches).
+TEST_F(DataCollectionTest, LoadedRecordsAreReleasedOneByOne) {
+    std::unique_ptr<TDataCollection> c = LoadAs<TDataCollection>(Fixture);
+    ASSERT_NE(c, nullptr);
+    void* first = c->At(0);
+    c->AtDelete(0);
+    const TDataRec extra = Receipt("1993/02/01", "     7");
+    ASSERT_TRUE(c->Insert(NewItem(&extra, 112)));
+    ASSERT_TRUE(c->Insert(first));
+    EXPECT_EQ(ItemBytes(*c, 0), Receipt12);
+    c->AtFree(0);
+    c->AtFree(0);
+    ASSERT_EQ(c->Count, 1);
+
+    // Loads into the same collection, over what it holds.
+    TMemoryStream again(Fixture);
+    again.ReadU16(); // the type number
+    ASSERT_TRUE(c->Load(again));
+    ASSERT_EQ(c->Count, 2);
+    TMemoryStream third(Fixture);
+    third.ReadU16();
+    ASSERT_TRUE(c->Load(third));
+    EXPECT_EQ(ItemBytes(*c, 1), Receipt100);
+}
+
+TEST_F(DataCollectionTest, AnEmptyCollectionStoresItsCountsAndFacts) {
+    TDataCollection c(10, 5, 112, LongIntKey, "", 0, 2024, 7);
+    const Bytes image{0x42, 0x27, 0x70, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x05, 0x00,
+                      0x00, 0x01, 0x00, 0x00, 0x00, 0xE8, 0x07, 0x07, 0x00};
+    EXPECT_EQ(StoredBytes(c), image);
+    std::unique_ptr<TDataCollection> back = LoadAs<TDataCollection>(image);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Count, 0);
+    EXPECT_EQ(back->Limit, 10);
+    EXPECT_EQ(back->KeyType, LongIntKey);
+    EXPECT_EQ(back->BusinessName, nullptr) << "an empty name is absent";
+    EXPECT_EQ(back->FiscalMonth, 7);
+}
+
+TEST_F(DataCollectionTest, ReceiptsCompareByFoldedDateThenAccount) {
+    struct Case {
+        const char* Name;
+        TDataRec A;
+        TDataRec B;
+        int Sign;
+    };
+    const Case cases[] = {
+        {"letters a to z fold", Receipt("1993/01/05", "   abc"), Receipt("1993/01/05", "   ABC"),
+         0},
+        {"{ is not [", Receipt("1993/01/05", "     {"), Receipt("1993/01/05", "     ["), 1},
+        {"code page 437 letters do not fold", Receipt("1993/01/05", "     \x82"),
+         Receipt("1993/01/05", "     \x90"), -1},
+        {"account 12 before 100", Receipt("1993/01/05", "    12"), Receipt("1993/01/05", "   100"),
+         -1},
+        {"the date decides first", Receipt("1992/12/31", "   100"), Receipt("1993/01/05", "    12"),
+         -1},
+        {"the name is no key", Receipt("1993/01/05", "    12", "Zed"),
+         Receipt("1993/01/05", "    12", "Ann"), 0},
+        {"bytes after the lengths do not count", Receipt("1993/01", "12", "", 'z'),
+         Receipt("1993/01", "12"), 0},
+        {"the shorter text first", Receipt("1993/01/05", "    1"), Receipt("1993/01/05", "    12"),
+         -1},
+        {"texts join without a separator", Receipt("1993/01/0", "5"), Receipt("1993/01/05", ""), 0},
+    };
+    auto c = NewReceipts();
+    for (const Case& k : cases) {
+        const int r = c->Compare(&k.A, &k.B);
+        EXPECT_EQ((r > 0) - (r < 0), k.Sign) << k.Name;
+        EXPECT_EQ(c->Compare(&k.B, &k.A), -r) << k.Name;
+    }
+    TDataCollection dateOnly(0, 0, 112, StringKey, "", 0, 1993, 1);
+    const TDataRec a = Receipt("1993/01/05", "    12");
+    const TDataRec b = Receipt("1993/01/05", "   100");
+    EXPECT_EQ(dateOnly.Compare(&a, &b), 0) << "with Key2Ofs 0 only the first text counts";
+}
+
+TEST_F(DataCollectionTest, TheComparisonTextStaysInsideItsRecordAndIn255Characters) {
+    // Two 200-character texts, at 0 and at 250: the joined text is cut at 255
+    // characters, so only the first 55 of the second text count.
+    TDataCollection c(0, 0, 500, StringKey, "", 250, 1993, 1);
+    std::vector<std::uint8_t> a(500, 'k'), b(500, 'k');
+    a[0] = b[0] = a[250] = b[250] = 200;
+    b[251 + 55] = 'm';
+    EXPECT_EQ(c.Compare(a.data(), b.data()), 0);
+    b[251 + 54] = 'm';
+    EXPECT_LT(c.Compare(a.data(), b.data()), 0);
+
+    // Length bytes that reach past the end read only what the record holds; the blocks
+    // are exactly ItemSize so that the sanitizers see any read beyond.
+    TDataCollection small(0, 0, 8, StringKey, "", 6, 1993, 1);
+    const std::uint8_t xs[8] = {0xFF, 'a', 'b', 'c', 'd', 'e', 0xFF, 'q'};
+    const std::uint8_t ys[8] = {0xFF, 'A', 'B', 'C', 'D', 'E', 0xFF, 'r'};
+    void* x = NewItem(xs, 8);
+    void* y = NewItem(ys, 8);
+    EXPECT_LT(small.Compare(x, y), 0);
+    MemFree(x);
+    MemFree(y);
+}
+
+TEST_F(DataCollectionTest, LongIntKeysCompareAsSignedLittleEndianNumbers) {
+    struct Case {
+        std::int32_t A;
+        std::int32_t B;
+        int Result;
+    };
+    const Case cases[] = {{7, 7, 0}, {-1, 1, -1}, {0x100, 0xFF, 1}, {INT_MIN, INT_MAX, -1}};
+    TDataCollection c(0, 0, 6, LongIntKey, "", 0, 1993, 1);
+    for (const Case& k : cases) {
+        EXPECT_EQ(c.Compare(LongRec(k.A).data(), LongRec(k.B).data()), k.Result)
+            << k.A << " vs " << k.B;
+        EXPECT_EQ(c.Compare(LongRec(k.B).data(), LongRec(k.A).data()), -k.Result)
+            << k.A << " vs " << k.B;
+    }
+}
+
+TEST_F(DataCollectionTest, AnEqualKeyGoesBeforeTheEqualOnesOrIsRefused) {
+    auto c = NewReceipts();
+    const TDataRec first = Receipt("1993/01/05", "    12", "first");
+    const TDataRec second = Receipt("1993/01/05", "    12", "second");
+    const TDataRec later = Receipt("1993/01/06", "     1", "later");
+    ASSERT_TRUE(c->Insert(NewItem(&later, 112)));
+    ASSERT_TRUE(c->Insert(NewItem(&first, 112)));
+    void* newest = NewItem(&second, 112);
+    ASSERT_TRUE(c->Insert(newest));
+    EXPECT_EQ(c->At(0), newest);
+    EXPECT_EQ(c->IndexOf(newest), 0);
+    EXPECT_EQ(FieldText(static_cast<TDataRec*>(c->At(1))->Name), "first");
+    EXPECT_EQ(FieldText(static_cast<TDataRec*>(c->At(2))->Name), "later");
+
+    c->Duplicates = false;
+    const TDataRec sameKey = Receipt("1993/01/06", "     1", "refused");
+    void* refused = NewItem(&sameKey, 112);
+    EXPECT_FALSE(c->Insert(refused));
+    MemFree(refused);
+    EXPECT_EQ(c->Count, 3);
+    EXPECT_EQ(c->Status, 0) << "a refused duplicate is no error";
+}
+
+TEST_F(DataCollectionTest, TheTableStopsAt16380AndAFullCollectionRefusesTheRecord) {
+    TMemoryWatch program;
+    TDataCollection c(16000, 1000, 4, LongIntKey, "", 0, 1993, 1);
+    c.SetLimit(20000);
+    EXPECT_EQ(c.Limit, MaxCollectionSize);
+    c.SetLimit(16000);
+    for (std::int32_t i = 0; i < MaxCollectionSize; ++i)
+        ASSERT_TRUE(c.Insert(NewItem(LongRec(i).data(), 4))) << i;
+    EXPECT_EQ(c.Limit, MaxCollectionSize);
+
+    void* refused = NewItem(LongRec(MaxCollectionSize).data(), 4);
+    EXPECT_FALSE(c.Insert(refused));
+    MemFree(refused);
+    EXPECT_EQ(c.Status, coOverflow);
+    EXPECT_EQ(c.Count, MaxCollectionSize);
+    EXPECT_EQ(program.Messages, 0) << "with memory to spare the caller reports it";
+}
+
+TEST_F(DataCollectionTest, ErrorsWhileMemoryIsLowShowTheMessageAndChangeNothing) {
+    TMemoryWatch program;
+    auto c = NewReceipts();
+    c->SetLimit(1);
+    const TDataRec r = Receipt("1993/01/05", "    12");
+    ASSERT_TRUE(c->Insert(NewItem(&r, 112)));
+    void* refused = NewItem(&r, 112);
+
+    ReleaseReserve();
+    SimulateMemoryExhaustion(0);
+    EXPECT_FALSE(c->Insert(refused));
+    EXPECT_EQ(c->Status, coOverflow);
+    EXPECT_EQ(c->Limit, 1) << "a table that cannot grow stays as it was";
+    EXPECT_EQ(c->At(5), nullptr);
+    EXPECT_EQ(c->Status, coIndexError);
+    EXPECT_EQ(program.Messages, 2);
+    EXPECT_EQ(c->Count, 1);
+    EndMemoryExhaustion();
+    MemFree(refused);
+}
+
+TEST_F(DataCollectionTest, AStoredLimitAbove16380IsCapped) {
+    std::unique_ptr<TDataCollection> c =
+        LoadAs<TDataCollection>(With(Fixture, LimitAt, {0x20, 0x4E})); // 20000
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Limit, MaxCollectionSize);
+    EXPECT_EQ(c->Count, 2);
+}
+
+TEST_F(DataCollectionTest, DamagedBytesFailTheLoadAsAWhole) {
+    struct Case {
+        const char* Name;
+        Bytes Image;
+    };
+    const Bytes cutInRecord(Fixture.begin(), Fixture.begin() + 10 + 112 + 50);
+    const Bytes cutInTrail(Fixture.begin(), Fixture.end() - 3);
+    const Case cases[] = {
+        {"ItemSize 0", With(Fixture, 2, {0x00, 0x00})},
+        {"ItemSize absurd", With(Fixture, 2, {0xFF, 0xFF})},
+        {"ItemSize beyond the records", With(Fixture, 2, {0xC8, 0x00})},
+        {"negative Count", With(Fixture, CountAt, {0xFF, 0xFF})},
+        {"Count above 16380", With(Fixture, CountAt, {0xFD, 0x3F, 0xFD, 0x3F})},
+        {"Count above Limit", With(Fixture, LimitAt, {0x01, 0x00})},
+        {"Count beyond the bytes", With(Fixture, CountAt, {0x03, 0x00})},
+        {"negative Limit", With(Fixture, LimitAt, {0x00, 0x80})},
+        {"negative Delta", With(Fixture, DeltaAt, {0xFF, 0xFF})},
+        {"a record cut short", cutInRecord},
+        {"the trailing fields cut short", cutInTrail},
+        {"an unknown key type", With(Fixture, TrailAt + 1, {0x02})},
+        {"a name past the end", With(Fixture, TrailAt + 2, {0xFF})},
+        {"Key2Ofs outside the record", With(Fixture, TrailAt + 7, {0x70, 0x00})},
+        {"month 0", With(Fixture, TrailAt + 11, {0x00})},
+        {"month 13", With(Fixture, TrailAt + 11, {0x0D})},
+    };
+    for (const Case& k : cases) {
+        TMemoryStream s(Bytes(k.Image.begin() + 2, k.Image.end()));
+        auto c = NewReceipts();
+        const TDataRec old = Receipt("1990/01/01", "     1");
+        ASSERT_TRUE(c->Insert(NewItem(&old, 112)));
+        EXPECT_FALSE(c->Load(s)) << k.Name;
+        EXPECT_EQ(s.Status, stReadError) << k.Name;
+        EXPECT_EQ(c->Count, 0) << k.Name;
+        EXPECT_EQ(c->Limit, 0) << k.Name;
+
+        int status = stOk;
+        EXPECT_EQ(LoadAs<TDataCollection>(k.Image, &status), nullptr) << k.Name;
+        EXPECT_EQ(status, stReadError) << k.Name;
+    }
+}
+
+TEST_F(DataCollectionTest, ALoadThatRunsOutOfMemoryFailsAsAWhole) {
+    // Each allocation of the load fails in turn: the block of the records, the
+    // table, the name.
+    int failures = 0;
+    for (int allowed = 0;; ++allowed) {
+        SimulateMemoryExhaustion(allowed);
+        TMemoryStream s(Fixture);
+        std::unique_ptr<TObject> obj(s.Get());
+        EndMemoryExhaustion();
+        RestoreReserve();
+        if (obj) {
+            EXPECT_EQ(s.Status, stOk);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(s.Status, stGetError) << allowed;
+        ASSERT_LT(allowed, 10);
+    }
+    EXPECT_EQ(failures, 3);
+
+    // A record block that would come out of the reserve is refused too.
+    ReleaseReserve();
+    int status = stOk;
+    EXPECT_EQ(LoadAs<TDataCollection>(Fixture, &status), nullptr);
+    EXPECT_EQ(status, stGetError);
+}
+
+} // namespace

@@ -1,0 +1,564 @@
+#include "database/data_file.h"
+
+#include "database/data_collection.h"
+#include "database/form.h"
+#include "database/receipt.h"
+#include "database/register_database.h"
+#include "dos/clock.h"
+#include "dos/files.h"
+#include "dos/paths.h"
+#include "fields/register_fields.h"
+#include "tv/dialogs/scenario.h"
+#include "tv/objects/buf_stream.h"
+#include "tv/objects/memory.h"
+#include "tv/objects/memory_stream.h"
+#include "tv/objects/resource_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+// The messages a save may show.
+const char* const SaveMessages[] = {
+    "Cannot find original file. Data not saved.",
+    "Cannot create file. Data not saved.",
+    "Cannot create .BAK file. Data not saved.",
+    "Cannot replace original file. Data not saved.",
+    "The disk did not confirm the save. Please save again.",
+    "Cannot re-open original file.",
+};
+
+// The real file system, with one of its calls made to fail, or the process
+// stopped dead there as a machine that loses its power.
+struct TFaultFileSystem : TFileSystem {
+    enum TMode { Count, FailOnce, FailFromThen, StopDead };
+    TMode Mode = Count;
+    int Target = 0;   // the call, counted from 1, that fails or stops
+    int Calls = 0;    // calls that may fail: all but Close
+    int AllCalls = 0; // every call, for stopping dead
+
+    bool Fault() {
+        ++Calls;
+        const bool hit =
+            (Mode == FailOnce && Calls == Target) || (Mode == FailFromThen && Calls >= Target);
+        if (hit)
+            errno = EIO;
+        return hit;
+    }
+    void MaybeStop() {
+        if (Mode == StopDead && ++AllCalls == Target)
+            _exit(0);
+    }
+
+    int Open(const std::string& name, int flags, mode_t mode) override {
+        MaybeStop();
+        return Fault() ? -1 : TFileSystem::Open(name, flags, mode);
+    }
+    ssize_t Write(int fd, const void* buf, std::size_t count) override {
+        MaybeStop();
+        return Fault() ? -1 : TFileSystem::Write(fd, buf, count);
+    }
+    int Truncate(int fd, off_t length) override {
+        MaybeStop();
+        return Fault() ? -1 : TFileSystem::Truncate(fd, length);
+    }
+    int Fsync(int fd) override {
+        MaybeStop();
+        return Fault() ? -1 : TFileSystem::Fsync(fd);
+    }
+    int Close(int fd) override {
+        MaybeStop();
+        return TFileSystem::Close(fd);
+    }
+    int Link(const std::string& from, const std::string& to) override {
+        MaybeStop();
+        return Fault() ? -1 : TFileSystem::Link(from, to);
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        MaybeStop();
+        return Fault() ? -1 : TFileSystem::Rename(from, to);
+    }
+    int Unlink(const std::string& name) override {
+        MaybeStop();
+        return Fault() ? -1 : TFileSystem::Unlink(name);
+    }
+};
+
+struct TFileSystemGuard {
+    explicit TFileSystemGuard(TFileSystem* fs) { SetFileSystem(fs); }
+    ~TFileSystemGuard() { SetFileSystem(nullptr); }
+};
+
+TDataRec* NewReceipt(std::string_view date, std::string_view acct, std::string_view name) {
+    auto* r = static_cast<TDataRec*>(MemAlloc(sizeof(TDataRec)));
+    std::memset(r, 0, sizeof(TDataRec));
+    SetFieldText(r->RcptDate, date);
+    SetFieldText(r->Acct, acct);
+    SetFieldText(r->Name, name);
+    SetFieldText(r->RcptAmnt, "12.50");
+    return r;
+}
+
+// The names of the receipts a data file holds, in order; nothing when the
+// file cannot be opened or its receipts cannot be read whole.
+std::optional<std::vector<std::string>> Receipts(const std::string& name) {
+    if (!FileExists(name))
+        return std::nullopt;
+    std::unique_ptr<TResourceFile> file = OpenDataFile(name, stOpenRead);
+    if (!file)
+        return std::nullopt;
+    std::unique_ptr<TObject> obj(file->Get(FormDataKey));
+    auto* c = dynamic_cast<TDataCollection*>(obj.get());
+    if (!c || file->Stream()->Status != stOk)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (int i = 0; i < c->Count; ++i)
+        names.emplace_back(FieldText(static_cast<TDataRec*>(c->At(i))->Name));
+    return names;
+}
+
+std::string Bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<std::string> OldReceipts{"Alpha", "Beta"};
+const std::vector<std::string> NewReceipts{"Alpha", "Beta", "Gamma"};
+
+class DataFileTest : public StreamScenario {
+protected:
+    std::string Dir;
+
+    void SetUp() override {
+        StreamScenario::SetUp();
+        ASSERT_TRUE(RegisterFields());
+        ASSERT_TRUE(RegisterDatabase());
+        SetFixedDate(2026, 12, 23);
+        std::string tmpl = (fs::temp_directory_path() / "tillwrt-data-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        Dir = tmpl + "/";
+    }
+    void TearDown() override {
+        SetFileSystem(nullptr);
+        ClearFixedDate();
+        std::error_code ec;
+        fs::permissions(Dir, fs::perms::owner_all, ec);
+        fs::remove_all(Dir, ec);
+        StreamScenario::TearDown();
+    }
+
+    void NewFile(const std::string& name, std::string_view business = "Acme Tools") {
+        WriteNewDataFile(std::make_unique<TBufStream>(name, stCreate, DataFileBufSize), business,
+                         1992, 7);
+    }
+
+    // An open data file in the state a list window keeps it.
+    struct TOpenFile {
+        TListFile File;
+        std::unique_ptr<TDataCollection> Collection;
+    };
+    std::unique_ptr<TOpenFile> Open(const std::string& name) {
+        auto open = std::make_unique<TOpenFile>();
+        open->File.FileName = name;
+        open->File.FormDataFile = OpenDataFile(name, stOpen);
+        if (!open->File.FormDataFile)
+            return nullptr;
+        open->Collection.reset(
+            dynamic_cast<TDataCollection*>(open->File.FormDataFile->Get(FormDataKey)));
+        if (!open->Collection)
+            return nullptr;
+        open->File.DataCollection = open->Collection.get();
+        return open;
+    }
+    void Add(TOpenFile& f, std::string_view name, std::string_view date = "1992/08/01") {
+        ASSERT_TRUE(f.Collection->Insert(NewReceipt(date, "    12", name)));
+        f.File.Modified = true;
+    }
+
+    // A data file with the old receipts and no backup.
+    void OldFile(const std::string& name) {
+        NewFile(name);
+        auto f = Open(name);
+        ASSERT_TRUE(f);
+        Add(*f, "Alpha", "1992/07/01");
+        Add(*f, "Beta", "1992/07/02");
+        ASSERT_EQ(SaveList(f->File), TSaveResult::Saved);
+        f.reset();
+        fs::remove(FSplit(name).Dir + FSplit(name).Name + ".BAK");
+    }
+
+    // Answers every message box the save shows with Enter and notes its text
+    // in seen. The answering step lives as long as the test: one may still
+    // wait in the input queue when a save ends without a box.
+    std::set<std::string>* Seen = nullptr;
+    std::function<void()> Answer = [this] {
+        const std::string words = ScreenWords(Screen);
+        for (const char* m : SaveMessages)
+            if (Seen && words.find(m) != std::string::npos)
+                Seen->insert(m);
+        Screen.Key(kbEnter);
+        Screen.Then(Answer);
+    };
+    bool AnswerQueued = false;
+    TSaveResult Save(TListFile& file, std::set<std::string>& seen) {
+        Seen = &seen;
+        if (!AnswerQueued)
+            Screen.Then(Answer);
+        AnswerQueued = true;
+        const TSaveResult result = SaveList(file);
+        Seen = nullptr;
+        return result;
+    }
+};
+
+TEST_F(DataFileTest, NewFileHoldsTheFormAndAnEmptyCollectionInTheirLayouts) {
+    const std::string name = Dir + "AT199207.RCT";
+    NewFile(name, "Acme Tools");
+    EXPECT_EQ(FFYear, 1992);
+    EXPECT_EQ(FFMnth, 7);
+    EXPECT_EQ(FBusinessName, "Acme Tools");
+
+    std::unique_ptr<TResourceFile> file = OpenDataFile(name, stOpenRead);
+    ASSERT_TRUE(file);
+    std::unique_ptr<TObject> form(file->Get(FormDialogKey));
+    ASSERT_TRUE(dynamic_cast<TForm*>(form.get()));
+    // The stored form is the one built for the new file, control for
+    // control (the form's own tests type into one loaded back).
+    std::unique_ptr<TForm> built(MakeForm());
+    TMemoryStream fromFile, fresh;
+    fromFile.Put(form.get());
+    fresh.Put(built.get());
+    EXPECT_EQ(fromFile.Data(), fresh.Data());
+    std::unique_ptr<TObject> obj(file->Get(FormDataKey));
+    auto* c = dynamic_cast<TDataCollection*>(obj.get());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Count, 0);
+    EXPECT_TRUE(c->Duplicates);
+
+    // The collection as the container holds it: type number, item size,
+    // count, limit, delta, no records, duplicates, key type, the name, the
+    // second key's offset, the fiscal year and month.
+    const std::string expected("\x42\x27"
+                               "\x70\x00"
+                               "\x00\x00"
+                               "\xE8\x03"
+                               "\xE8\x03"
+                               "\x01"
+                               "\x00"
+                               "\x0A"
+                               "Acme Tools"
+                               "\x0B\x00"
+                               "\xC8\x07"
+                               "\x07\x00",
+                               29);
+    EXPECT_NE(Bytes(name).find(expected), std::string::npos);
+}
+
+TEST_F(DataFileTest, SaveKeepsTheFormerVersionAsBackup) {
+    const std::string name = Dir + "AT199207.RCT";
+    OldFile(name);
+    auto f = Open(name);
+    Add(*f, "Gamma");
+    std::set<std::string> seen;
+    EXPECT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(f->File.Modified);
+    ASSERT_TRUE(f->File.FormDataFile);
+    EXPECT_EQ(Receipts(name), NewReceipts);
+    EXPECT_EQ(Receipts(Dir + "AT199207.BAK"), OldReceipts);
+    EXPECT_FALSE(fs::exists(Dir + "AT199207.$$$"));
+
+    // A second save keeps the first save's data as the backup.
+    Add(*f, "Delta");
+    EXPECT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    EXPECT_EQ(Receipts(Dir + "AT199207.BAK"), NewReceipts);
+    EXPECT_EQ(Receipts(name)->size(), 4u);
+}
+
+TEST_F(DataFileTest, SavingShowsItsMessageWhileItWrites) {
+    const std::string name = Dir + "AT199207.RCT";
+    OldFile(name);
+    auto f = Open(name);
+    Add(*f, "Gamma");
+    struct TWatch : TFileSystem {
+        std::function<void()> OnWrite;
+        ssize_t Write(int fd, const void* buf, std::size_t count) override {
+            OnWrite();
+            return TFileSystem::Write(fd, buf, count);
+        }
+    } watch;
+    bool shown = false;
+    watch.OnWrite = [&] {
+        const std::string words = ScreenWords(Screen);
+        shown = shown || (words.find("Message") != std::string::npos &&
+                          words.find("Saving ...") != std::string::npos);
+    };
+    const std::size_t views = Desktop->Subviews().size();
+    std::set<std::string> seen;
+    {
+        TFileSystemGuard guard(&watch);
+        EXPECT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Desktop->Subviews().size(), views);
+}
+
+TEST_F(DataFileTest, NothingModifiedWritesNothing) {
+    const std::string name = Dir + "AT199207.RCT";
+    OldFile(name);
+    const std::string before = Bytes(name);
+    auto f = Open(name);
+    std::set<std::string> seen;
+    EXPECT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    EXPECT_EQ(Bytes(name), before);
+    EXPECT_FALSE(fs::exists(Dir + "AT199207.BAK"));
+}
+
+TEST_F(DataFileTest, AnEmptiedCollectionIsWritten) {
+    const std::string name = Dir + "AT199207.RCT";
+    OldFile(name);
+    auto f = Open(name);
+    f->Collection->FreeAll();
+    f->File.Modified = true;
+    std::set<std::string> seen;
+    EXPECT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    EXPECT_EQ(Receipts(name), std::vector<std::string>{});
+    EXPECT_EQ(Receipts(Dir + "AT199207.BAK"), OldReceipts);
+}
+
+TEST_F(DataFileTest, AReadOnlyBackupStopsTheSave) {
+    const std::string name = Dir + "AT199207.RCT";
+    OldFile(name);
+    const std::string bak = Dir + "AT199207.BAK";
+    { std::ofstream(bak) << "old backup"; }
+    ::chmod(bak.c_str(), 0444);
+    auto f = Open(name);
+    Add(*f, "Gamma");
+    std::set<std::string> seen;
+    EXPECT_EQ(Save(f->File, seen), TSaveResult::NotSaved);
+    EXPECT_EQ(seen, std::set<std::string>{"Cannot create .BAK file. Data not saved."});
+    EXPECT_TRUE(f->File.Modified);
+    EXPECT_TRUE(f->File.FormDataFile);
+    EXPECT_EQ(Receipts(name), OldReceipts);
+    EXPECT_EQ(Bytes(bak), "old backup");
+    // The new data waits in the temporary file.
+    EXPECT_EQ(Receipts(Dir + "AT199207.$$$"), NewReceipts);
+}
+
+TEST_F(DataFileTest, BackupAndTemporaryReplaceAnyExtension) {
+    const std::string name = Dir + "books.dat";
+    OldFile(name);
+    auto f = Open(name);
+    Add(*f, "Gamma");
+    std::set<std::string> seen;
+    EXPECT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    EXPECT_EQ(Receipts(Dir + "books.BAK"), OldReceipts);
+    EXPECT_EQ(Receipts(name), NewReceipts);
+}
+
+TEST_F(DataFileTest, FailuresBeforeWritingLeaveEverything) {
+    const std::string name = Dir + "AT199207.RCT";
+    OldFile(name);
+    std::set<std::string> seen;
+    {
+        // The temporary name is taken by a directory.
+        fs::create_directory(Dir + "AT199207.$$$");
+        auto f = Open(name);
+        Add(*f, "Gamma");
+        EXPECT_EQ(Save(f->File, seen), TSaveResult::NotSaved);
+        EXPECT_EQ(seen, std::set<std::string>{"Cannot create file. Data not saved."});
+        EXPECT_TRUE(f->File.Modified);
+        fs::remove(Dir + "AT199207.$$$");
+    }
+    {
+        // A data file without its form.
+        const std::string bare = Dir + "bare.RCT";
+        {
+            auto f = Open(name);
+            TResourceFile out(std::make_unique<TBufStream>(bare, stCreate, 1024));
+            out.Put(f->Collection.get(), FormDataKey);
+        }
+        auto f = Open(bare);
+        ASSERT_TRUE(f);
+        Add(*f, "Gamma");
+        seen.clear();
+        EXPECT_EQ(Save(f->File, seen), TSaveResult::NotSaved);
+        EXPECT_EQ(seen, std::set<std::string>{"Cannot find original file. Data not saved."});
+        EXPECT_FALSE(fs::exists(Dir + "bare.$$$"));
+    }
+    EXPECT_EQ(Receipts(name), OldReceipts);
+}
+
+TEST_F(DataFileTest, FormsAreRebuiltDuringTheFirstElevenMonthsOf1992) {
+    struct {
+        std::uint16_t Year, Month;
+        bool Replace;
+    } const cases[] = {{1992, 1, true},  {1992, 11, true}, {1992, 12, false},
+                       {1991, 6, false}, {1993, 3, false}, {2026, 12, false}};
+    for (const auto& c : cases) {
+        SetFixedDate(c.Year, c.Month, 1);
+        EXPECT_EQ(ReplaceOldForm(), c.Replace) << c.Year << "/" << c.Month;
+    }
+
+    // While it holds, a save stores a form built for the business now in
+    // force; otherwise the stored form stays.
+    const std::string name = Dir + "AT199207.RCT";
+    SetFixedDate(2026, 12, 23);
+    OldFile(name);
+    auto title = [&] {
+        std::unique_ptr<TResourceFile> file = OpenDataFile(name, stOpenRead);
+        std::unique_ptr<TObject> form(file->Get(FormDialogKey));
+        return dynamic_cast<TForm*>(form.get())->Title;
+    };
+    FBusinessName = "Zenith";
+    auto f = Open(name);
+    Add(*f, "Gamma");
+    std::set<std::string> seen;
+    ASSERT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    EXPECT_EQ(title(), "Acme Tools Receipt Record");
+    SetFixedDate(1992, 3, 1);
+    Add(*f, "Delta");
+    ASSERT_EQ(Save(f->File, seen), TSaveResult::Saved);
+    EXPECT_EQ(title(), "Zenith Receipt Record");
+}
+
+TEST_F(DataFileTest, DamagedOrMissingFilesDoNotOpen) {
+    EXPECT_FALSE(OpenDataFile(Dir + "none.RCT", stOpen));
+    { std::ofstream(Dir + "junk.RCT") << "this is not a data file at all"; }
+    EXPECT_FALSE(OpenDataFile(Dir + "junk.RCT", stOpen));
+}
+
+// Every call of a save that changes files fails in turn, once and from then
+// on; and the save stops dead at every call. Afterwards the data file opens
+// with the old or the new receipts, whole, and the user was told whenever
+// the save did not succeed.
+TEST_F(DataFileTest, FaultSweep) {
+    const std::string pristine = Dir + "pristine.RCT";
+    OldFile(pristine);
+    const std::string work = Dir + "work/";
+    const std::string name = work + "AT199207.RCT";
+    const std::string bak = work + "AT199207.BAK";
+
+    auto prepare = [&] {
+        fs::remove_all(work);
+        fs::create_directory(work);
+        fs::copy_file(pristine, name);
+        // A backup from an earlier save, which this one replaces.
+        fs::copy_file(pristine, bak);
+    };
+
+    TFaultFileSystem counter;
+    int calls = 0;
+    int allCalls = 0;
+    {
+        prepare();
+        auto f = Open(name);
+        Add(*f, "Gamma");
+        TFileSystemGuard guard(&counter);
+        std::set<std::string> seen;
+        ASSERT_EQ(Save(f->File, seen), TSaveResult::Saved);
+        calls = counter.Calls;
+    }
+    // Close is not among the calls that fail; a second run counts every call,
+    // for stopping dead.
+    {
+        prepare();
+        auto f = Open(name);
+        Add(*f, "Gamma");
+        TFaultFileSystem all;
+        all.Mode = TFaultFileSystem::StopDead;
+        all.Target = 1 << 30;
+        TFileSystemGuard guard(&all);
+        std::set<std::string> seen;
+        ASSERT_EQ(Save(f->File, seen), TSaveResult::Saved);
+        allCalls = all.AllCalls;
+    }
+    ASSERT_GT(calls, 5);
+
+    int cases = 0;
+    for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen}) {
+        for (int target = 1; target <= calls; ++target, ++cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " call " << target);
+            prepare();
+            auto f = Open(name);
+            ASSERT_TRUE(f);
+            Add(*f, "Gamma");
+            TFaultFileSystem faults;
+            faults.Mode = mode;
+            faults.Target = target;
+            std::set<std::string> seen;
+            TSaveResult result;
+            {
+                TFileSystemGuard guard(&faults);
+                result = Save(f->File, seen);
+            }
+            const auto now = Receipts(name);
+            ASSERT_TRUE(now == OldReceipts || now == NewReceipts);
+            switch (result) {
+            case TSaveResult::Saved:
+                EXPECT_TRUE(seen.empty());
+                EXPECT_EQ(now, NewReceipts);
+                EXPECT_FALSE(f->File.Modified);
+                EXPECT_TRUE(f->File.FormDataFile);
+                break;
+            case TSaveResult::NotSaved:
+                EXPECT_FALSE(seen.empty());
+                EXPECT_TRUE(f->File.Modified);
+                EXPECT_TRUE(f->File.FormDataFile);
+                break;
+            case TSaveResult::Closed:
+                EXPECT_TRUE(seen.count("Cannot re-open original file."));
+                EXPECT_FALSE(f->File.FormDataFile);
+                // Saved data is never reported as lost, nor lost data as saved.
+                EXPECT_EQ(f->File.Modified, now == OldReceipts);
+                break;
+            }
+            if (now == OldReceipts && result == TSaveResult::Saved)
+                ADD_FAILURE() << "the save reported success but the old data stands";
+        }
+    }
+    for (int target = 1; target <= allCalls; ++target, ++cases) {
+        SCOPED_TRACE(testing::Message() << "stopped dead at call " << target);
+        prepare();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto f = Open(name);
+            Add(*f, "Gamma");
+            TFaultFileSystem stop;
+            stop.Mode = TFaultFileSystem::StopDead;
+            stop.Target = target;
+            SetFileSystem(&stop);
+            std::set<std::string> seen;
+            Save(f->File, seen);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        const auto now = Receipts(name);
+        EXPECT_TRUE(now == OldReceipts || now == NewReceipts);
+    }
+    RecordProperty("cases", cases);
+    std::printf("fault sweep: %d cases (%d failing calls, %d stopping points)\n", cases, calls * 2,
+                allCalls);
+}
+
+} // namespace
