@@ -557,8 +557,9 @@ TEST_F(DataFileTest, FaultSweep) {
         EXPECT_TRUE(now == OldReceipts || now == NewReceipts);
     }
     RecordProperty("cases", cases);
-    std::printf("fault sweep: %d cases (%d failing calls, %d stopping points)\n", cases, calls * 2,
-                allCalls);
+    std::printf("fault sweep: %d cases (%d calls failed once and from then on, %d stopping "
+                "points)\n",
+                cases, calls, allCalls);
 }
 
 } // namespace
