@@ -4,6 +4,7 @@
 #include "app/report_stream.h"
 #include "database/commands.h"
 #include "database/data_file.h"
+#include "database/receipt.h"
 #include "dos/clock.h"
 #include "dos/paths.h"
 #include "fields/key_input_line.h"
@@ -19,7 +20,6 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/objects/memory.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -133,8 +133,7 @@ void CreateFiscalYearFile() {
     rec.Year = GetDate().Year;
     if (RcptApp->ExecuteDialog(NewFileDialog(), &rec) == cmCancel)
         return;
-    const std::string business(reinterpret_cast<const char*>(rec.BusinessName + 1),
-                               std::min<std::size_t>(rec.BusinessName[0], 80));
+    const std::string business(FieldText(rec.BusinessName));
     const std::string name = FiscalYearFileName(business, rec.Year, rec.Month + 1);
     if (FileExists(name)) {
         MessageBox("There is already a file for this fiscal year.", mfError | mfOKButton);

@@ -72,7 +72,7 @@ bool WriteTemporary(const std::string& name, const TObject& form,
 // place: a second name for the same file where the file system allows it,
 // otherwise a copy on the disk.
 bool MakeBackup(const std::string& dataName, const std::string& bakName) {
-    if (FileExists(bakName) && IsReadOnlyFile(bakName))
+    if (IsReadOnlyFile(bakName))
         return false;
     if (FileSystem().Unlink(bakName) != 0 && errno != ENOENT)
         return false;
@@ -87,7 +87,6 @@ bool MakeBackup(const std::string& dataName, const std::string& bakName) {
 
 void WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
                       std::uint16_t year, std::uint16_t month) {
-    TStream* s = stream.get();
     TResourceFile file(std::move(stream));
     FFYear = year;
     FFMnth = month;
@@ -97,7 +96,7 @@ void WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view business
     std::unique_ptr<TDataCollection> collection = NewReceiptCollection(businessName, year, month);
     file.Put(collection.get(), FormDataKey);
     file.Flush();
-    s->Sync();
+    file.Stream()->Sync();
 }
 
 TSaveResult SaveList(TListFile& file) {

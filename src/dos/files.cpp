@@ -49,6 +49,22 @@ TFileSystem* SetFileSystem(TFileSystem* fs) {
     return old;
 }
 
+bool WriteAll(int fd, const void* buf, std::size_t count) {
+    const auto* bytes = static_cast<const char*>(buf);
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t n = FileSystem().Write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = 0;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool SyncDir(const std::string& dir) {
     TFileSystem& fs = FileSystem();
     const int fd = fs.Open(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -81,17 +97,10 @@ bool CopyFile(const std::string& from, const std::string& to) {
         }
         if (n == 0)
             break;
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = fs.Write(out, buf.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                ok = false;
-            else
-                done += w;
-        }
-        if (!ok)
+        if (!WriteAll(out, buf.data(), static_cast<std::size_t>(n))) {
+            ok = false;
             break;
+        }
     }
     ::close(in);
     ok = fs.Fsync(out) == 0 && ok;

@@ -29,6 +29,11 @@ TFileSystem& FileSystem();
 // replaces, or nullptr when that was the real one.
 TFileSystem* SetFileSystem(TFileSystem* fs);
 
+// Writes all count bytes through the file system in place, going on after
+// short writes and interruptions; false with errno set (0 when the file took
+// no more bytes) when it cannot.
+bool WriteAll(int fd, const void* buf, std::size_t count);
+
 // Makes the entries of a directory (a rename or a new link in it) last
 // through a crash. The directory "" is the current one.
 bool SyncDir(const std::string& dir);

@@ -70,7 +70,7 @@ bool TDollarInputLine::Valid(std::uint16_t command) {
     if (command == cmValid || command == cmCancel)
         return TInputLine::Valid(command);
     if (Data.empty())
-        SetLineText(*this, std::string("0.00").substr(0, static_cast<std::size_t>(MaxLen)));
+        SetLineText(*this, "0.00");
     int code = 0;
     // Compared as it would be stored, so that a limit typed itself passes:
     // the six-byte real of 0.99 lies just below the double of 0.99.

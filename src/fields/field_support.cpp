@@ -3,9 +3,12 @@
 #include "tv/controls/input_line.h"
 #include "tv/dialogs/message_box.h"
 
+#include <algorithm>
 #include <utility>
 
 void SetLineText(TInputLine& line, std::string text) {
+    if (text.size() > static_cast<std::size_t>(line.MaxLen))
+        text.resize(static_cast<std::size_t>(std::max(line.MaxLen, 0)));
     if (text == line.Data)
         return;
     line.Data = std::move(text);

@@ -7,8 +7,8 @@ class TInputLine;
 
 // What the validated input lines share.
 
-// Gives the line a new text, all selected, when it differs from the old one;
-// the caller keeps the text within the line's MaxLen.
+// Gives the line a new text, cut to its MaxLen and all selected, when it
+// differs from the old one.
 void SetLineText(TInputLine& line, std::string text);
 
 // A line whose text fails its check takes the focus and shows the message in

@@ -43,7 +43,7 @@ bool TNumInputLine::Valid(std::uint16_t command) {
     if (command == cmValid || command == cmCancel)
         return TInputLine::Valid(command);
     if (Data.empty())
-        SetLineText(*this, std::string("0").substr(0, static_cast<std::size_t>(MaxLen)));
+        SetLineText(*this, "0");
     int code = 0;
     const std::int32_t value = ValInt(Data, code);
     if (code != 0 || value < Min || value > Max) {

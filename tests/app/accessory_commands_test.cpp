@@ -1,6 +1,7 @@
 #include "accessories/accessory_types.h"
 #include "accessories/calculator.h"
 #include "accessories/calendar_window.h"
+#include "app/app_scenario.h"
 #include "app/rcpt_app.h"
 #include "database/commands.h"
 #include "help/help_contexts.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-struct AccessoryCommandsTest : ::testing::Test {
-    THeadlessDriver Screen{80, 25};
-    void SetUp() override { SetDriver(&Screen); }
-    void TearDown() override { SetDriver(nullptr); }
-};
+using AccessoryCommandsTest = AppScenario;
 
 // Each command opens one more window of its kind, in front and with the help
 // context of its kind, beside the windows already open.
@@ -26,7 +23,7 @@ TEST_F(AccessoryCommandsTest, EachCommandOpensAnotherAccessory) {
          {+otCalendarView, +otCalendarWindow, +otCalcDisplay, +otCalculator})
         EXPECT_NE(FindStreamRec(type), nullptr) << type;
 
-    Screen.Key(kbEnter); // the About box
+    CloseAbout();
     Screen.Then([&] {
         for (const std::uint16_t cmd : {+cmCalendar, +cmCalculator, +cmCalendar, +cmCalculator})
             app.PutEvent(TEvent::Message(evCommand, cmd));

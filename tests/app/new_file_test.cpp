@@ -1,3 +1,4 @@
+#include "app/app_scenario.h"
 #include "app/file_commands.h"
 #include "app/rcpt_app.h"
 #include "database/commands.h"
@@ -43,25 +44,14 @@ TEST(FiscalYearFileName, TwoInitialsYearAndMonth) {
         EXPECT_EQ(FiscalYearFileName(c.Business, c.Year, c.Month), c.Name) << c.Business;
 }
 
-struct NewFileTest : ::testing::Test {
-    THeadlessDriver Screen{80, 25};
-    fs::path OldDir = fs::current_path();
-    fs::path Dir;
-
+struct NewFileTest : AppScenario {
     void SetUp() override {
-        SetDriver(&Screen);
+        AppScenario::SetUp();
         SetFixedDate(1992, 7, 15);
-        Dir = fs::temp_directory_path() /
-              ("tillwrt-new-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(Dir);
-        fs::current_path(Dir);
     }
     void TearDown() override {
-        fs::current_path(OldDir);
-        fs::remove_all(Dir);
         ClearFixedDate();
-        SetDriver(nullptr);
+        AppScenario::TearDown();
     }
     // Opens the dialog from the File menu, takes the year as it stands,
     // moves down the months and types the business name.
@@ -79,7 +69,7 @@ struct NewFileTest : ::testing::Test {
 
 TEST_F(NewFileTest, CreatesTheFileOnceAndOpensNoWindow) {
     TRcptApp app;
-    Screen.Key(kbEnter); // the About box
+    CloseAbout();
     Screen.Then([&] {
         // The dialog opens with this year, the first month and no name.
         Screen.Key(kbAltF);

@@ -1,11 +1,12 @@
+#include "app/app_scenario.h"
 #include "app/rcpt_app.h"
 #include "app/report_stream.h"
 #include "database/commands.h"
 #include "help/help_contexts.h"
+#include "tv/app/desktop.h"
 #include "tv/drivers/headless_driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
-#include "tv/app/desktop.h"
 #include "tv/views/window.h"
 
 #include <gmock/gmock.h>
@@ -23,27 +24,7 @@ using ::testing::Not;
 
 namespace {
 
-struct RcptAppTest : ::testing::Test {
-    THeadlessDriver Screen{80, 25};
-    std::filesystem::path OldDir = std::filesystem::current_path();
-    std::filesystem::path Dir;
-
-    void SetUp() override {
-        SetDriver(&Screen);
-        Dir = std::filesystem::temp_directory_path() /
-              ("tillwrt-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(Dir);
-        std::filesystem::current_path(Dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(OldDir);
-        std::filesystem::remove_all(Dir);
-        SetDriver(nullptr);
-    }
-    // Closes the About box that start-up shows.
-    void CloseAbout() { Screen.Key(kbEnter); }
-};
+using RcptAppTest = AppScenario;
 
 TEST_F(RcptAppTest, StartsWithMenuStatusLineAndAboutBox) {
     TRcptApp app;

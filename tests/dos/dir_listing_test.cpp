@@ -1,12 +1,11 @@
+#include "dos/file_time.h"
 #include "dos/paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -53,16 +52,7 @@ struct DirListingTest : ::testing::Test {
 };
 
 TEST_F(DirListingTest, ReadDirGivesFilesAndDirectories) {
-    // 7 March 1992, 14:05 local time.
-    std::tm tm{};
-    tm.tm_year = 92;
-    tm.tm_mon = 2;
-    tm.tm_mday = 7;
-    tm.tm_hour = 14;
-    tm.tm_min = 5;
-    tm.tm_isdst = -1;
-    const timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-    ASSERT_EQ(::utimes((Dir / "AT199207.RCT").c_str(), times), 0);
+    ASSERT_TRUE(SetFileTime((Dir / "AT199207.RCT").string(), 1992, 3, 7, 14, 5));
 
     std::vector<TDirEntry> entries;
     ASSERT_TRUE(ReadDir(Dir.string(), entries));

@@ -98,12 +98,14 @@ bool TInputLine::Valid(std::uint16_t command) { return TView::Valid(command); }
 
 std::size_t TInputLine::DataSize() { return static_cast<std::size_t>(MaxLen) + 1; }
 
-void TInputLine::GetData(void* rec) {
+void TInputLine::GetData(void* rec) { PutText(rec, Data); }
+
+void TInputLine::PutText(void* rec, std::string_view text) {
     auto* p = static_cast<unsigned char*>(rec);
-    const int n = std::min(Len(), MaxLen);
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(MaxLen));
     std::memset(p, 0, DataSize());
     p[0] = static_cast<unsigned char>(n);
-    std::memcpy(p + 1, Data.data(), static_cast<std::size_t>(n));
+    std::memcpy(p + 1, text.data(), n);
 }
 
 void TInputLine::SetData(const void* rec) {

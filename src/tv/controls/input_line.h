@@ -56,6 +56,8 @@ public:
     static TObject* Build(TStream& s);
 
 protected:
+    // Writes text to the data record as GetData does, cut to MaxLen.
+    void PutText(void* rec, std::string_view text);
     // Puts c in at the cursor as a typed key does: it replaces the
     // selection, or in overwrite mode the character under the cursor.
     // False when the line is full.

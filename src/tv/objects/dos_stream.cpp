@@ -60,18 +60,8 @@ void TDosStream::DoRead(void* buf, std::size_t count) {
 }
 
 void TDosStream::DoWrite(const void* buf, std::size_t count) {
-    const auto* bytes = static_cast<const char*>(buf);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = FileSystem().Write(Handle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            Error(stWriteError, n < 0 ? errno : 0);
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteAll(Handle, buf, count))
+        Error(stWriteError, errno);
 }
 
 std::int64_t TDosStream::DoGetPos() {

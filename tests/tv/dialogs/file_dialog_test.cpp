@@ -1,5 +1,6 @@
 #include "tv/dialogs/file_dialog.h"
 
+#include "dos/file_time.h"
 #include "dos/paths.h"
 #include "tv/controls/input_line.h"
 #include "tv/dialogs/file_info_pane.h"
@@ -7,10 +8,8 @@
 
 #include "tv/dialogs/scenario.h"
 
-#include <sys/time.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -34,15 +33,7 @@ struct FileDialogTest : DialogScenario {
         std::ofstream(Dir / "AT199207.RCT") << "12345";
         for (const char* name : {"ac199301.rct", "NOTES.TXT", ".hidden.RCT", "SUB/INNER.RCT"})
             std::ofstream(Dir / name) << "";
-        std::tm tm{};
-        tm.tm_year = 92;
-        tm.tm_mon = 2;
-        tm.tm_mday = 7;
-        tm.tm_hour = 14;
-        tm.tm_min = 5;
-        tm.tm_isdst = -1;
-        const timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-        ASSERT_EQ(::utimes((Dir / "AT199207.RCT").c_str(), times), 0);
+        ASSERT_TRUE(SetFileTime((Dir / "AT199207.RCT").string(), 1992, 3, 7, 14, 5));
         fs::current_path(Dir);
         Top = FExpand(GetCurrentDir()) + "/";
         Dialog = std::make_unique<TFileDialog>("*.RCT", "Open File", "~N~ame", fdOpenButton, 2);
