@@ -3,7 +3,10 @@
 # wait for texts on the screen.
 set -u
 
-E2E_SOCKET="tillwrt-e2e-$$"
+# Each e2e_start gets a server of its own: a new session on the socket of a
+# server that is still shutting down can die with it.
+E2E_SOCKET="tillwrt-e2e-$$-0"
+E2E_STARTS=0
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tillwrt-e2e.XXXXXX")
 E2E_FAILS=0
 E2E_PASSES=0
@@ -11,7 +14,11 @@ E2E_PASSES=0
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
-    e2e_tmux kill-server >/dev/null 2>&1 || true
+    local n=0
+    while [ $n -le $E2E_STARTS ]; do
+        tmux -L "tillwrt-e2e-$$-$n" -f /dev/null kill-server >/dev/null 2>&1 || true
+        n=$((n + 1))
+    done
     rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -23,6 +30,8 @@ e2e_start() {
     shift 3 2>/dev/null || shift $#
     mkdir -p "$E2E_DIR/work"
     rm -f "$E2E_DIR/rc" "$E2E_DIR/pid"
+    E2E_STARTS=$((E2E_STARTS + 1))
+    E2E_SOCKET="tillwrt-e2e-$$-$E2E_STARTS"
     local envs="LANG=C.UTF-8 TERM=xterm-256color TILLWRT_TODAY=1992-07-15 $*"
     e2e_tmux new-session -d -s main -x "$w" -y "$h" -c "$E2E_DIR/work" \
         "echo BEFORE-RUN; sh -c 'echo \$\$ > \"$E2E_DIR/pid\"; exec env $envs \"$bin\"'; echo \$? > '$E2E_DIR/rc'; echo AFTER-RUN; sleep 600"
