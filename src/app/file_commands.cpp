@@ -4,6 +4,7 @@
 #include "app/report_stream.h"
 #include "database/commands.h"
 #include "database/data_file.h"
+#include "database/list_dialog.h"
 #include "database/receipt.h"
 #include "dos/clock.h"
 #include "dos/paths.h"
@@ -55,7 +56,8 @@ void OpenListFile() {
     // takes the command, and is asked again until it lets itself close.
     while (Message(Desktop, evCommand, cmClose, nullptr)) {
     }
-    // FIXME: the list window for the file comes with the list window itself.
+    // A window that could not be built says why as it is refused.
+    RcptApp->InsertWindow(new TListDialog(name));
     TView::EnableCommands(TCommandSet{cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
 }
 
@@ -139,7 +141,10 @@ void CreateFiscalYearFile() {
         MessageBox("There is already a file for this fiscal year.", mfError | mfOKButton);
         return;
     }
-    WriteNewDataFile(std::make_unique<TReportStream>(name, stCreate, DataFileBufSize), business,
-                     static_cast<std::uint16_t>(rec.Year),
-                     static_cast<std::uint16_t>(rec.Month + 1));
+    // The stream has shown its error; a half-written file must not stay to
+    // be taken for a good one.
+    if (!WriteNewDataFile(std::make_unique<TReportStream>(name, stCreate, DataFileBufSize),
+                          business, static_cast<std::uint16_t>(rec.Year),
+                          static_cast<std::uint16_t>(rec.Month + 1)))
+        DeleteFile(name);
 }

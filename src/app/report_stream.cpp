@@ -3,8 +3,6 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/objects/decimal.h"
 
-#include <cstdlib>
-
 namespace {
 
 std::string RightAligned(int value, std::size_t width) {
@@ -14,11 +12,7 @@ std::string RightAligned(int value, std::size_t width) {
     return s;
 }
 
-[[noreturn]] void ExitProgram(int code) { std::exit(code); }
-
 } // namespace
-
-void (*StreamErrorExit)(int code) = ExitProgram;
 
 std::string StreamErrorText(int code, int info) {
     return "\x03Stream error: " + RightAligned(code, 5) + " (" + RightAligned(info, 5) + ")";
@@ -26,7 +20,13 @@ std::string StreamErrorText(int code, int info) {
 
 void TReportStream::Error(int code, int info) {
     TBufStream::Error(code, info);
+    Report(code, info);
+}
+
+void TReportStream::Report(int code, int info) {
+    // One failure, one message: the stream refuses everything after it.
+    if (Reported)
+        return;
+    Reported = true;
     MessageBox(StreamErrorText(code, info), mfError | mfOKButton);
-    // The terminal is restored by the driver's exit handler.
-    StreamErrorExit(1);
 }

@@ -4,9 +4,11 @@
 
 #include <string>
 
-// The stream a new data file is written through: any failure shows the
-// stream error message and ends the program with exit code 1, because a half
-// written file must not be taken for a good one.
+// The stream a new data file is written through: its first failure shows
+// the stream error message. The stream then stays in error, so nothing
+// more is written, and the caller removes the half-written file; the
+// program keeps running, with any open list window and its unsaved
+// receipts.
 class TReportStream : public TBufStream {
 public:
     // A file that cannot be created is reported here: the base constructor
@@ -14,14 +16,15 @@ public:
     TReportStream(const std::string& name, std::uint16_t mode, std::size_t bufSize)
         : TBufStream(name, mode, bufSize) {
         if (Status != stOk)
-            Error(Status, ErrorInfo);
+            Report(Status, ErrorInfo);
     }
 
     void Error(int code, int info) override;
+
+private:
+    void Report(int code, int info);
+    bool Reported = false;
 };
 
 // The text of the stream error message for a code and its information.
 std::string StreamErrorText(int code, int info);
-
-// Ends the program after a fatal stream error; tests replace it.
-extern void (*StreamErrorExit)(int code);

@@ -92,6 +92,7 @@ bool TDataCollection::InBlock(const void* item) const {
 }
 
 void TDataCollection::FreeItem(void* item) {
+    ForgetFoundRecord(item);
     if (!InBlock(item)) {
         MemFree(item);
         return;

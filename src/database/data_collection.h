@@ -46,6 +46,8 @@ public:
 
     int Compare(const void* key1, const void* key2) const override;
     void Error(int code, int info) override;
+    // Releases a record; the find globals forget it first, so that none of
+    // them outlives it.
     void FreeItem(void* item) override;
     // A block of ItemSize bytes read from s; nullptr, reading nothing, when no block can
     // be had or memory is low (Load then fails as a whole).

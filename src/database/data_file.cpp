@@ -18,9 +18,24 @@ bool ReplaceOldForm() {
     return today.Year == 1992 && today.Month >= 1 && today.Month <= 11;
 }
 
-std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16_t mode) {
-    auto file =
-        std::make_unique<TResourceFile>(std::make_unique<TBufStream>(name, mode, DataFileBufSize));
+std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16_t mode,
+                                            bool* inUse) {
+    if (inUse)
+        *inUse = false;
+    auto stream = std::make_unique<TBufStream>(name, mode, DataFileBufSize);
+    // A file opened for changes is locked before its index is read: only
+    // one program may change it. Readers need no lock, since a save
+    // replaces the whole file in one step.
+    if (stream->Status == stOk && mode == stOpen && !stream->Lock()) {
+        if (inUse)
+            *inUse = true;
+        return nullptr;
+    }
+    // An empty file is no data file; taken as a new container, it would be
+    // written to when it closes.
+    if (mode != stCreate && stream->Status == stOk && stream->GetSize() == 0)
+        return nullptr;
+    auto file = std::make_unique<TResourceFile>(std::move(stream));
     if (file->Stream()->Status != stOk)
         return nullptr;
     return file;
@@ -85,7 +100,7 @@ bool MakeBackup(const std::string& dataName, const std::string& bakName) {
 
 } // namespace
 
-void WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
+bool WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
                       std::uint16_t year, std::uint16_t month) {
     TResourceFile file(std::move(stream));
     FFYear = year;
@@ -97,6 +112,7 @@ void WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view business
     file.Put(collection.get(), FormDataKey);
     file.Flush();
     file.Stream()->Sync();
+    return file.Stream()->Status == stOk;
 }
 
 TSaveResult SaveList(TListFile& file) {

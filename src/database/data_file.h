@@ -27,13 +27,18 @@ bool ReplaceOldForm();
 // The data file name as a resource file on a buffered stream, opened with
 // stCreate (a new, empty file) or stOpen (an existing one, for reading and
 // writing); nullptr when the file cannot be opened or its index is damaged.
-std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16_t mode);
+// A file opened with stOpen is locked while it stays open, so that a second
+// program cannot open it for changes too; inUse (when given) tells whether
+// such a lock was the reason for nullptr.
+std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16_t mode,
+                                            bool* inUse = nullptr);
 
 // Writes a new data file on stream (created by the caller, which decides
-// what a stream failure does): the form built for the fiscal year, and an
+// what a stream failure shows): the form built for the fiscal year, and an
 // empty collection of receipts. Sets the fiscal-year globals to the new
-// file's. The stream is flushed to the disk and closed.
-void WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
+// file's. The stream is flushed to the disk and closed. False when the
+// stream failed; the caller removes what was written.
+bool WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
                       std::uint16_t year, std::uint16_t month);
 
 // What a list window keeps of its open data file.

@@ -17,3 +17,10 @@ void InitRecordGlobals() {
     FoundRecord = nullptr;
     OldFoundRecord = nullptr;
 }
+
+void ForgetFoundRecord(const void* record) {
+    if (FoundRecord == record)
+        FoundRecord = nullptr;
+    if (OldFoundRecord == record)
+        OldFoundRecord = nullptr;
+}

@@ -108,3 +108,7 @@ extern bool FindDirection;
 
 // Sets the find globals to their start-up values.
 void InitRecordGlobals();
+
+// Called by a collection as it releases a record: a find global that holds
+// it becomes none, so that no reference outlives its receipt.
+void ForgetFoundRecord(const void* record);

@@ -2,6 +2,7 @@
 
 #include "database/data_collection.h"
 #include "database/form.h"
+#include "database/list_dialog.h"
 #include "tv/objects/registry.h"
 
 // One line for each storable type of the database; a new type adds its record here.
@@ -9,5 +10,6 @@ bool RegisterDatabase() {
     bool ok = true;
     ok = RegisterTypeOnce(RDataCollection) && ok;
     ok = RegisterTypeOnce(RForm) && ok;
+    ok = RegisterListDialogs() && ok;
     return ok;
 }

@@ -7,4 +7,6 @@
 enum : std::uint16_t {
     otDataCollection = 10050,
     otForm = 10070,
+    otListKeyBox = 10150,
+    otListDialog = 10151,
 };

@@ -3,6 +3,7 @@
 #include "app/rcpt_app.h"
 #include "database/commands.h"
 #include "dos/clock.h"
+#include "dos/files.h"
 #include "tv/app/desktop.h"
 #include "tv/dialogs/scenario.h"
 #include "tv/drivers/headless_driver.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -97,6 +99,40 @@ TEST_F(NewFileTest, CreatesTheFileOnceAndOpensNoWindow) {
         Screen.Key(kbAltX);
     });
     app.Run();
+}
+
+// A disk that takes no more data once the file is created.
+struct TFullDisk : TFileSystem {
+    ssize_t Write(int, const void*, std::size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+TEST_F(NewFileTest, AFailedWriteLeavesNoFileAndTheProgramRunning) {
+    TFullDisk full;
+    TRcptApp app;
+    CloseAbout();
+    Screen.Then([&] {
+        SetFileSystem(&full);
+        NewFile(6, "Acme Tools");
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(Screen.Text(), HasSubstr("Stream error:"));
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        SetFileSystem(nullptr);
+        // No half-written file is left to be taken for a good one.
+        EXPECT_FALSE(fs::exists(Dir / "AT199207.RCT"));
+        NewFile(6, "Acme Tools");
+    });
+    Screen.Then([&] {
+        EXPECT_TRUE(fs::exists(Dir / "AT199207.RCT"));
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+    SetFileSystem(nullptr);
 }
 
 } // namespace

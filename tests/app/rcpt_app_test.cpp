@@ -203,21 +203,20 @@ TEST_F(RcptAppTest, MenusOpenFromTheKeyboard) {
 
 namespace {
 
-int ExitCode = -1;
-void RecordExit(int code) { ExitCode = code; }
-
-TEST_F(RcptAppTest, StreamErrorWhileWritingShowsTheMessageAndEnds) {
+TEST_F(RcptAppTest, StreamErrorShowsTheMessageOnceAndGoesOn) {
     TRcptApp app;
-    ExitCode = -1;
-    auto* saved = StreamErrorExit;
-    StreamErrorExit = RecordExit;
+    int boxes = 0;
     Screen.Then([&] {
         EXPECT_THAT(Screen.Text(), HasSubstr("Stream error:    -2 ("));
+        ++boxes;
         Screen.Key(kbEnter);
     });
     TReportStream s((Dir / "no-such-dir" / "AT199207.RCT").string(), stCreate, 1024);
-    StreamErrorExit = saved;
-    EXPECT_EQ(ExitCode, 1);
+    // The stream stays in error and says nothing more.
+    s.WriteU16(1);
+    s.Flush();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(s.Status, stOk);
 }
 
 TEST_F(RcptAppTest, NoColorChoosesTheBlackAndWhitePalette) {

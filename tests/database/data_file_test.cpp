@@ -438,10 +438,36 @@ TEST_F(DataFileTest, FormsAreRebuiltDuringTheFirstElevenMonthsOf1992) {
     EXPECT_EQ(title(), "Zenith Receipt Record");
 }
 
+TEST_F(DataFileTest, AFileOpenForChangesIsLockedUntilItCloses) {
+    const std::string name = Dir + "AT199207.RCT";
+    OldFile(name);
+    auto f = Open(name);
+    ASSERT_TRUE(f);
+    const auto secondOpen = [&] {
+        bool inUse = false;
+        const bool opened = OpenDataFile(name, stOpen, &inUse) != nullptr;
+        EXPECT_NE(opened, inUse);
+        return opened;
+    };
+    EXPECT_FALSE(secondOpen());
+    // Readers need no lock: the file is whole at every moment.
+    EXPECT_EQ(Receipts(name), OldReceipts);
+    // The file a save puts in place is locked again.
+    Add(*f, "Gamma");
+    ASSERT_EQ(SaveList(f->File), TSaveResult::Saved);
+    EXPECT_FALSE(secondOpen());
+    f.reset();
+    EXPECT_TRUE(secondOpen());
+}
+
 TEST_F(DataFileTest, DamagedOrMissingFilesDoNotOpen) {
     EXPECT_FALSE(OpenDataFile(Dir + "none.RCT", stOpen));
     { std::ofstream(Dir + "junk.RCT") << "this is not a data file at all"; }
     EXPECT_FALSE(OpenDataFile(Dir + "junk.RCT", stOpen));
+    // An empty file is refused and left as it was, not made a container.
+    { std::ofstream(Dir + "empty.RCT"); }
+    EXPECT_FALSE(OpenDataFile(Dir + "empty.RCT", stOpen));
+    EXPECT_EQ(fs::file_size(Dir + "empty.RCT"), 0u);
 }
 
 // Every call of a save that changes files fails in turn, once and from then

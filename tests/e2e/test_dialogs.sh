@@ -163,6 +163,10 @@ open=$(row_of "Open   ▄")
 click $(($(col_of "Open   ▄" "$open") + 1)) "$open"
 e2e_check "Open with the mouse closes the dialog" e2e_wait_gone "Open File"
 e2e_check "the existing file is taken without complaint" absent "Cannot find file"
+# The file is empty, which no data file is.
+e2e_check "an empty file is no data file" e2e_wait "Error opening file"
+e2e_keys Enter
+e2e_wait_gone "Error opening file"
 e2e_keys M-x
 rc=$(e2e_wait_exit 5)
 e2e_check "exits with 0" test "$rc" = 0

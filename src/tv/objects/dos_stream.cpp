@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,16 @@ TDosStream::TDosStream(const std::string& name, std::uint16_t mode) {
 TDosStream::~TDosStream() {
     if (Handle >= 0)
         FileSystem().Close(Handle);
+}
+
+bool TDosStream::Lock() {
+    if (Handle < 0)
+        return false;
+    int rc;
+    do
+        rc = ::flock(Handle, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 std::size_t TDosStream::ReadUpTo(void* buf, std::size_t count) {

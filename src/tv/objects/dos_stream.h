@@ -15,6 +15,11 @@ public:
     TDosStream(const std::string& name, std::uint16_t mode);
     ~TDosStream() override;
 
+    // Takes an advisory lock on the file for as long as the stream keeps it
+    // open, without waiting; false when another open stream (of this or
+    // another program) holds one, or the stream is not open.
+    bool Lock();
+
 protected:
     void DoRead(void* buf, std::size_t count) override;
     void DoWrite(const void* buf, std::size_t count) override;

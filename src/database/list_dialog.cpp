@@ -1,0 +1,411 @@
+#include "database/list_dialog.h"
+
+#include "database/commands.h"
+#include "database/data_collection.h"
+#include "database/find_record.h"
+#include "database/stream_types.h"
+#include "dos/paths.h"
+#include "help/help_contexts.h"
+#include "reports/printer/wait.h"
+#include "tv/app/desktop.h"
+#include "tv/app/program.h"
+#include "tv/controls/button.h"
+#include "tv/controls/label.h"
+#include "tv/controls/scroll_bar.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/objects/memory.h"
+#include "tv/objects/registry.h"
+#include "tv/objects/resource_file.h"
+#include "tv/objects/stream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The narrowest key column, and what the window adds to it.
+constexpr int MinKeyWidth = 12;
+constexpr int FrameAndButtons = 18;
+
+void Error(std::string_view msg) { MessageBox(msg, mfError | mfOKButton); }
+
+// The length-prefixed text at offset of a record of size bytes, never read
+// past the record's end.
+std::string_view RecordText(const void* item, std::size_t size, std::size_t offset) {
+    if (offset >= size)
+        return {};
+    const auto* p = static_cast<const unsigned char*>(item) + offset;
+    const std::size_t len = std::min<std::size_t>(p[0], size - offset - 1);
+    return {reinterpret_cast<const char*>(p + 1), len};
+}
+
+} // namespace
+
+TListReports ListReports;
+
+// ---- TListKeyBox
+
+const TStreamRec RListKeyBox{otListKeyBox, TListKeyBox::Build, "TListKeyBox"};
+
+TListKeyBox::TListKeyBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
+    : TSortedListBox(bounds, numCols, vScrollBar) {}
+
+TListKeyBox::TListKeyBox(TStream& s) : TSortedListBox(s) {}
+
+const TStreamRec* TListKeyBox::GetStreamRec() const { return &RListKeyBox; }
+
+TObject* TListKeyBox::Build(TStream& s) { return new TListKeyBox(s); }
+
+std::string TListKeyBox::GetText(int item, int maxLen) const {
+    const auto* c = dynamic_cast<const TDataCollection*>(List);
+    if (!c || item < 0 || item >= c->Count || maxLen <= 0)
+        return TSortedListBox::GetText(item, maxLen);
+    const void* rec = c->Items[item];
+    const std::size_t width = static_cast<std::size_t>(maxLen);
+    std::string text;
+    if (c->KeyType == LongIntKey) {
+        const auto* b = static_cast<const unsigned char*>(rec);
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4 && i < c->ItemSize; ++i)
+            v |= std::uint32_t{b[i]} << (8 * i);
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%*d", std::max(0, maxLen - 3),
+                      static_cast<std::int32_t>(v));
+        text = digits;
+    } else {
+        text = RecordText(rec, c->ItemSize, 0);
+        if (c->Key2Ofs != 0) {
+            text += ' ';
+            text += RecordText(rec, c->ItemSize, c->Key2Ofs);
+        }
+    }
+    if (text.size() > width)
+        text.resize(width);
+    return text;
+}
+
+// ---- TListDialog
+
+const TStreamRec RListDialog{otListDialog, TListDialog::Build, "TListDialog"};
+
+TListDialog::TListDialog(const std::string& fileName) : TDialog(TRect(2, 2, 32, 17), "") {
+    const TPathParts parts = FSplit(FExpand(fileName));
+    Title = parts.Name;
+    FileName = parts.Dir + parts.Name + parts.Ext;
+    IsValid = Load(FileName);
+}
+
+TListDialog::TListDialog(TStream& s) : TDialog(s) {}
+
+const TStreamRec* TListDialog::GetStreamRec() const { return &RListDialog; }
+
+TObject* TListDialog::Build(TStream& s) { return new TListDialog(s); }
+
+bool RegisterListDialogs() {
+    bool ok = RegisterTypeOnce(RListKeyBox);
+    ok = RegisterTypeOnce(RListDialog) && ok;
+    return ok;
+}
+
+bool TListDialog::Load(const std::string& name) {
+    bool inUse = false;
+    FormDataFile = OpenDataFile(name, stOpen, &inUse);
+    if (!FormDataFile) {
+        if (inUse)
+            Error("The file is open in another program.");
+        return false;
+    }
+    std::unique_ptr<TObject> stored(FormDataFile->Get(FormDialogKey));
+    const auto* form = dynamic_cast<const TForm*>(stored.get());
+    if (!form) {
+        Error("Error accessing file data.");
+        return false;
+    }
+    const int w = std::max<int>(form->KeyWidth, MinKeyWidth);
+    stored.reset();
+    if (w > MinKeyWidth)
+        GrowTo(w + FrameAndButtons, Size.Y);
+    if (Desktop)
+        MoveTo(Desktop->Size.X - Size.X, 1);
+
+    TWindow* wait = Wait("Loading ...");
+    std::unique_ptr<TObject> data(FormDataFile->Get(FormDataKey));
+    auto* collection = dynamic_cast<TDataCollection*>(data.get());
+    if (!collection) {
+        CloseWait(wait);
+        return false;
+    }
+    data.release();
+    DataCollection = collection;
+    FBusinessName = collection->BusinessName ? std::string(PStrText(collection->BusinessName)) : "";
+    FFYear = collection->FiscalYear;
+    FFMnth = collection->FiscalMonth;
+
+    auto* bar = new TScrollBar(TRect(w + 2, 3, w + 3, 13));
+    Insert(bar);
+    List = new TListKeyBox(TRect(2, 3, w + 2, 13), 1, bar);
+    List->NewList(collection); // the list box owns the collection from here
+    Insert(List);
+    Insert(new TLabel(TRect(2, 2, 12, 3), "~K~eys", List));
+    Insert(new TButton(TRect(w + 4, 3, w + 16, 5), "~E~dit", cmFormEdit, bfDefault));
+    Insert(new TButton(TRect(w + 4, 5, w + 16, 7), "~N~ew", cmFormNew, bfNormal));
+    Insert(new TButton(TRect(w + 4, 7, w + 16, 9), "~D~elete", cmFormDel, bfNormal));
+    Insert(new TButton(TRect(w + 4, 9, w + 16, 11), "~S~ave", cmListSave, bfNormal));
+    Insert(new TButton(TRect(w + 4, 11, w + 16, 13), "F~i~nd", cmFindRecord, bfNormal));
+    List->Select();
+    HelpCtx = hcListKeyDBox;
+    CloseWait(wait);
+    return true;
+}
+
+PDataRec TListDialog::FocusedRecord() const {
+    if (!DataCollection || !List || List->Focused < 0 || List->Focused >= DataCollection->Count)
+        return nullptr;
+    return static_cast<PDataRec>(DataCollection->Items[List->Focused]);
+}
+
+void TListDialog::CloseNow() {
+    if (Owner) {
+        TGroup* desktop = Owner;
+        desktop->Lock();
+        Message(desktop, evBroadcast, cmCloseForm, this);
+        desktop->Unlock();
+    }
+    Destroy(this); // once the current event has been dispatched
+}
+
+void TListDialog::Close() {
+    if (Valid(cmClose))
+        CloseNow();
+}
+
+void TListDialog::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown && event.KeyCode == kbEsc) {
+        // Esc closes the window with its questions, not as a cancel.
+        event.What = evCommand;
+        event.Command = cmClose;
+        event.InfoPtr = nullptr;
+    }
+    TDialog::HandleEvent(event);
+    switch (event.What) {
+    case evCommand:
+        switch (event.Command) {
+        case cmListSave:
+            ClearEvent(event);
+            Save();
+            return;
+        case cmFormEdit:
+            ClearEvent(event);
+            EditRecord(false);
+            return;
+        case cmFormNew:
+            ClearEvent(event);
+            EditRecord(true);
+            return;
+        case cmFormDel:
+            ClearEvent(event);
+            DeleteRecord();
+            return;
+        case cmPrintList:
+            ClearEvent(event);
+            Report(ListReports.PrintJournal);
+            return;
+        case cmPrintCash:
+            ClearEvent(event);
+            Report(ListReports.PrintCashReport);
+            return;
+        case cmPrintAccts:
+            ClearEvent(event);
+            Report(ListReports.PrintAccounts);
+            return;
+        case cmFindRecord:
+            ClearEvent(event);
+            if (DataCollection && List)
+                FindRecord(*DataCollection, *List);
+            return;
+        default:
+            return;
+        }
+    case evKeyDown:
+        if (event.KeyCode == kbIns) {
+            ClearEvent(event);
+            EditRecord(true);
+        } else if (event.KeyCode == kbDel) {
+            ClearEvent(event);
+            DeleteRecord();
+        }
+        return;
+    case evBroadcast:
+        if (event.Command == cmListItemSelected && List && event.InfoPtr == List) {
+            EditRecord(false);
+        } else if (event.Command == cmEditingFile && event.InfoPtr &&
+                   *static_cast<const std::string*>(event.InfoPtr) == FileName) {
+            ClearEvent(event);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void TListDialog::Save() {
+    if (!Modified)
+        return;
+    if (SaveList(*this) == TSaveResult::Closed)
+        CloseNow(); // nothing of the window is touched after this
+}
+
+void TListDialog::Report(void (*report)(TDataCollection&)) {
+    if (report && DataCollection)
+        report(*DataCollection);
+}
+
+TView* TListDialog::FocusedForm() const {
+    PDataRec rec = FocusedRecord();
+    return rec && Owner ? Message(Owner, evBroadcast, cmEditingForm, rec) : nullptr;
+}
+
+void TListDialog::EditRecord(bool newRecord) {
+    PDataRec rec = nullptr;
+    if (!newRecord) {
+        rec = FocusedRecord();
+        if (!rec)
+            return;
+        if (TView* open = FocusedForm()) {
+            open->Select();
+            return;
+        }
+    }
+    std::unique_ptr<TObject> made;
+    if (ReplaceOldForm())
+        made.reset(MakeForm());
+    else if (FormDataFile)
+        made.reset(FormDataFile->Get(FormDialogKey));
+    auto* form = dynamic_cast<TForm*>(made.get());
+    // A form whose record is not the collection's would read or write past
+    // a record: a damaged file.
+    if (!form || !DataCollection || form->DataSize() != DataCollection->ItemSize) {
+        Error("Error opening form.");
+        return;
+    }
+    made.release();
+    form->ListDialog = this;
+    form->PrevData = rec;
+    if (rec)
+        form->SetData(rec);
+    if (!Application || !Application->ValidView(form) || !Owner)
+        return;
+    StackOnPrev(*form);
+    Owner->Insert(form);
+}
+
+void TListDialog::DeleteRecord() {
+    if (!FocusedRecord())
+        return;
+    if (TView* open = FocusedForm()) {
+        open->Select();
+        MessageBox("Data is already being edited. Close form before deleting.",
+                   mfWarning | mfOKButton);
+        return;
+    }
+    if (MessageBox("Are you sure you want to delete this item?", mfWarning | mfYesNoCancel) !=
+        cmYes)
+        return;
+    DataCollection->AtFree(List->Focused);
+    List->SetRange(DataCollection->Count);
+    List->DrawView();
+    Modified = true;
+}
+
+bool TListDialog::SaveForm(TForm& form) {
+    if (!DataCollection || !form.Valid(cmFormSave))
+        return false;
+    TDataCollection& c = *DataCollection;
+    void* block = MemAlloc(c.ItemSize);
+    if (!block) {
+        if (ViewRoot)
+            ViewRoot->OutOfMemory();
+        return false;
+    }
+    std::memset(block, 0, c.ItemSize);
+    form.GetData(block);
+    if (!c.Duplicates) {
+        int index = 0;
+        if (c.Search(block, index) && c.Items[index] != form.PrevData) {
+            MemFree(block);
+            Error("Duplicate keys are not allowed in this database.  Delete duplicate record "
+                  "before saving this form.");
+            return false;
+        }
+    }
+    // The edited record leaves the collection only for as long as the new
+    // one takes its place; a refused insertion puts it back where it was.
+    void* old = form.PrevData;
+    const int oldIndex = old ? c.IndexOf(old) : -1;
+    if (oldIndex >= 0)
+        c.AtDelete(oldIndex);
+    c.Status = 0;
+    if (!c.Insert(block) || c.Status != 0) {
+        if (oldIndex >= 0)
+            c.AtInsert(oldIndex, old);
+        MemFree(block);
+        // Memory that ran low has been reported by the collection already.
+        if (ViewRoot && !LowMemory())
+            ViewRoot->OutOfMemory();
+        return false;
+    }
+    if (oldIndex >= 0)
+        c.FreeItem(old);
+    form.PrevData = static_cast<PDataRec>(block);
+    List->SetRange(c.Count);
+    List->DrawView();
+    Modified = true;
+    return true;
+}
+
+void TListDialog::StackOnPrev(TForm& form) {
+    if (!Owner)
+        return;
+    if (TView* top = Message(Owner, evBroadcast, cmTopForm, this))
+        form.MoveTo(top->Origin.X + 1, top->Origin.Y + 1);
+    else if (Origin.X > form.Size.X)
+        form.MoveTo(0, Origin.Y);
+    else
+        form.MoveTo(Origin.X + Size.X + 1, Origin.Y);
+    const TRect extent = Owner->GetExtent();
+    if (form.Origin.X + form.Size.X / 2 > extent.B.X)
+        form.MoveTo(0, 1);
+    if (form.Origin.Y + form.Size.Y / 2 > extent.B.Y)
+        form.MoveTo(form.Origin.X, 1);
+}
+
+bool TListDialog::Valid(std::uint16_t command) {
+    bool result = true;
+    if (command == cmValid) {
+        result = IsValid;
+        if (!result)
+            Error("Error opening file (" + FileName + ").");
+    } else if (command == cmQuit || command == cmClose) {
+        if (Owner && Message(Owner, evBroadcast, cmCanCloseForm, this)) {
+            result = false;
+        } else if (Modified) {
+            Select(); // the question is about the window in front
+            switch (MessageBox("Database has been modified. Save? ", mfWarning | mfYesNoCancel)) {
+            case cmYes:
+                // A save that leaves no file to keep open lets the window go
+                // like any other: it was going anyway.
+                result = SaveList(*this) != TSaveResult::NotSaved;
+                break;
+            case cmNo:
+                Modified = false;
+                break;
+            default:
+                result = false;
+                break;
+            }
+        }
+    }
+    return result && TDialog::Valid(command);
+}

@@ -1,0 +1,405 @@
+// The list window: building it from a data file, its forms, deleting,
+// saving and closing.
+#include "database/list_scenario.h"
+
+#include "help/help_contexts.h"
+#include "tv/app/desktop.h"
+
+#include <cerrno>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Modified = "Warning: Database has been modified. Save? ";
+const std::string FormModified = "Warning: " + SaveQuestion;
+
+TEST_F(ListScenario, OpensAtTheDesktopsRightEdgeWithTheKeysInOrder) {
+    MakeFile({Receipt("1992/08/01", "Beta"), Receipt("1992/07/01", "Alpha"),
+              Receipt("1992/08/01", "Gamma", "     3")});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->GetBounds(), TRect(42, 1, 80, 16));
+    EXPECT_EQ(w->Title, "AT199207");
+    EXPECT_EQ(w->FileName, Name);
+    EXPECT_EQ(w->HelpCtx, hcListKeyDBox);
+    EXPECT_FALSE(w->Modified);
+    EXPECT_EQ(w->Current, w->List);
+    EXPECT_EQ(w->List->GetBounds(), TRect(2, 3, 22, 13));
+    ASSERT_EQ(w->List->Range, 3);
+    EXPECT_EQ(w->List->GetText(0, 20), "1992/07/01     12");
+    EXPECT_EQ(w->List->GetText(1, 20), "1992/08/01      3");
+    EXPECT_EQ(w->List->GetText(2, 20), "1992/08/01     12");
+    EXPECT_EQ(w->List->GetText(2, 12), "1992/08/01  ");
+    // The file's facts are the program's fiscal year now.
+    EXPECT_EQ(FBusinessName, "Acme Tools");
+    EXPECT_EQ(FFYear, 1992);
+    EXPECT_EQ(FFMnth, 7);
+    // The window keeps the file open for changes, and no other may.
+    bool inUse = false;
+    EXPECT_FALSE(OpenDataFile(Name, stOpen, &inUse));
+    EXPECT_TRUE(inUse);
+}
+
+TEST_F(ListScenario, AWindowThatCannotBeBuiltSaysWhyAndChangesNothing) {
+    const std::string opening = "Error: Error opening file (" + Name + ").";
+    const struct {
+        const char* Case;
+        std::function<void()> Make;
+        std::vector<std::string> Messages;
+    } cases[] = {
+        {"no file", [] {}, {opening}},
+        {"not a data file",
+         [this] { std::ofstream(Name) << "this is not a data file"; },
+         {opening}},
+        {"no form",
+         [this] { MakeFile({}, {.Form = false}); },
+         {"Error: Error accessing file data.", opening}},
+        {"no receipts", [this] { MakeFile({}, {.Collection = false}); }, {opening}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        fs::remove(Name);
+        c.Make();
+        const std::string before = Bytes(Name);
+        for (const std::string& m : c.Messages)
+            Answer(m, kbEnter);
+        EXPECT_EQ(OpenWindow(), nullptr);
+        EXPECT_EQ(Desktop->Current, nullptr);
+        EXPECT_EQ(Bytes(Name), before);
+    }
+}
+
+TEST_F(ListScenario, AFileOpenInAnotherWindowIsRefused) {
+    MakeFile({Receipt("1992/08/01", "Beta")});
+    std::unique_ptr<TResourceFile> other = OpenDataFile(Name, stOpen);
+    ASSERT_TRUE(other);
+    Answer("Error: The file is open in another program.", kbEnter);
+    Answer("Error: Error opening file (" + Name + ").", kbEnter);
+    EXPECT_EQ(OpenWindow(), nullptr);
+}
+
+TEST_F(ListScenario, AnEmptyListTakesOnlyNew) {
+    MakeFile();
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    // A question or a form would wait for input that never comes.
+    Screen.Keys({kbEnter, kbDel, ' '});
+    Screen.Click(50, 5, 1);
+    Screen.Click(50, 5, 1);
+    Screen.Then([&] {
+        EXPECT_TRUE(Forms().empty());
+        Screen.Key(kbIns);
+    });
+    Screen.Then([&] { EXPECT_EQ(Forms().size(), 1u); });
+    RunProgram();
+}
+
+TEST_F(ListScenario, FormsAddAndChangeReceiptsInKeyOrder) {
+    MakeFile();
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Key(kbIns);
+    Screen.Then([&] {
+        ASSERT_EQ(Forms().size(), 1u);
+        // Beside a window at the right edge, the first form goes to the left.
+        EXPECT_EQ(Desktop->Current->Origin, TPoint(0, 1));
+        TypeReceipt("8/1/1992", "12", "Jane Doe");
+    });
+
+    Screen.Then([&] {
+        EXPECT_TRUE(Forms().empty());
+        EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Jane Doe"}));
+        EXPECT_TRUE(w->Modified);
+        Screen.Key(kbIns);
+    });
+    Screen.Then([&] { TypeReceipt("7/5/1992", "3", "Jim Beam"); });
+    Screen.Then([&] {
+        ASSERT_EQ(w->List->Range, 2);
+        EXPECT_EQ(w->List->GetText(0, 20), "1992/07/05      3");
+        // Edit the second line; Edit again only brings its form forward.
+        Screen.Keys({kbDown, kbEnter});
+    });
+    Screen.Then([&] {
+        TView* form = Desktop->Current;
+        ASSERT_EQ(Forms().size(), 1u);
+        EXPECT_EQ(Forms()[0]->PrevData, w->FocusedRecord());
+        w->Select();
+        Message(w, evCommand, cmFormEdit, nullptr);
+        EXPECT_EQ(Desktop->Current, form);
+        EXPECT_EQ(Forms().size(), 1u);
+        // The name field: a changed receipt replaces the old one.
+        Screen.Keys({kbTab, kbTab, kbEnd});
+        Screen.Type(" Jr");
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(Names(*w->DataCollection),
+                  (std::vector<std::string>{"Jim Beam", "Jane Doe Jr"}));
+    });
+    RunProgram();
+}
+
+TEST_F(ListScenario, DuplicateKeysShowTheNewerAbove) {
+    MakeFile({Receipt("1992/08/01", "Older")});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Key(kbIns);
+    Screen.Then([&] { TypeReceipt("8/1/1992", "12", "Newer"); });
+    RunProgram();
+    EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Newer", "Older"}));
+}
+
+TEST_F(ListScenario, FilesWithoutDuplicatesRefuseASecondKey) {
+    MakeFile({Receipt("1992/08/01", "Older")}, {.Duplicates = false});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Key(kbIns);
+    Screen.Then([&] { TypeReceipt("8/1/1992", "12", "Newer"); });
+    Answer("Error: Duplicate keys are not allowed in this database.  Delete duplicate record "
+           "before saving this form.",
+           kbEnter);
+    Screen.Then([&] { EXPECT_EQ(Forms().size(), 1u); });
+    RunProgram();
+    EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Older"}));
+    EXPECT_FALSE(w->Modified);
+}
+
+TEST_F(ListScenario, FormsStackDownAndRightAndReturnToTheTop) {
+    MakeFile();
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    for (int i = 0; i < 14; ++i) {
+        w->Select();
+        Message(w, evCommand, cmFormNew, nullptr);
+        const TPoint expected = i < 13 ? TPoint(i, 1 + i) : TPoint(13, 1);
+        EXPECT_EQ(Desktop->Current->Origin, expected) << i;
+    }
+    // A window on the left has its forms beside it.
+    for (TForm* f : Forms())
+        TView::Destroy(f);
+    w->MoveTo(0, 1);
+    w->Select();
+    Message(w, evCommand, cmFormNew, nullptr);
+    EXPECT_EQ(Desktop->Current->Origin, TPoint(39, 1));
+}
+
+TEST_F(ListScenario, DeleteAsksAndSparesAReceiptBeingEdited) {
+    MakeFile({Receipt("1992/07/01", "Alpha"), Receipt("1992/07/02", "Beta")});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Key(kbEnter); // Alpha's form
+    Screen.Then([&] {
+        TView* form = Desktop->Current;
+        w->Select();
+        Screen.Key(kbDel);
+        Answer("Warning: Data is already being edited. Close form before deleting.", kbEnter);
+        Screen.Then([&, form] {
+            EXPECT_EQ(Desktop->Current, form);
+            EXPECT_EQ(w->DataCollection->Count, 2);
+            Screen.Key(kbEsc); // the form goes without a question
+        });
+    });
+    for (const std::uint16_t answer : {std::uint16_t{kbEsc}, std::uint16_t{'n'}, std::uint16_t{'y'}}) {
+        Screen.Then([&] { Screen.Key(kbDel); });
+        Answer("Warning: Are you sure you want to delete this item?", answer);
+    }
+    RunProgram();
+    EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Beta"}));
+    EXPECT_EQ(w->List->Range, 1);
+    EXPECT_TRUE(w->Modified);
+}
+
+TEST_F(ListScenario, SaveWritesOnlyAModifiedFileAndAnEmptiedOneToo) {
+    MakeFile({Receipt("1992/07/01", "Alpha")});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    const std::string before = Bytes(Name);
+    Screen.Key(kbF2);
+    Screen.Then([&] {
+        EXPECT_EQ(Bytes(Name), before);
+        EXPECT_FALSE(fs::exists(Dir + "AT199207.BAK"));
+        Screen.Key(kbDel);
+    });
+    Answer("Warning: Are you sure you want to delete this item?", 'y');
+    Screen.Then([&] { Screen.Key(kbAltS); });
+    RunProgram();
+    EXPECT_FALSE(w->Modified);
+    EXPECT_TRUE(NamesOnDisk().empty());
+    EXPECT_EQ(Bytes(Dir + "AT199207.BAK"), before);
+    EXPECT_FALSE(fs::exists(Dir + "AT199207.$$$"));
+}
+
+TEST_F(ListScenario, ClosingAsksTheFormsFirstThenTheDatabase) {
+    using Names = std::vector<std::string>;
+    const Names unchanged{"Alpha"};
+    const struct {
+        const char* Case;
+        std::vector<std::pair<std::string, std::uint16_t>> Answers;
+        bool WindowStays;
+        Names OnDisk;
+    } cases[] = {
+        {"form Cancel", {{FormModified, kbEsc}}, true, unchanged},
+        {"form No, database Cancel", {{FormModified, 'n'}, {Modified, kbEsc}}, true, unchanged},
+        {"form No, database No", {{FormModified, 'n'}, {Modified, 'n'}}, false, unchanged},
+        {"form No, database Yes",
+         {{FormModified, 'n'}, {Modified, 'y'}},
+         false,
+         {"Alpha", "Beta"}},
+        {"form Yes, database Yes",
+         {{FormModified, 'y'}, {Modified, 'y'}},
+         false,
+         {"Alpha", "Beta", "Gamma"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        MakeFile({Receipt("1992/07/01", "Alpha")});
+        TListDialog* w = OpenWindow();
+        ASSERT_TRUE(w);
+        // A receipt stored, and another typed but not stored.
+        Screen.Key(kbIns);
+        Screen.Then([&] { TypeReceipt("7/2/1992", "12", "Beta"); });
+        Screen.Then([&] { Screen.Key(kbIns); });
+        Screen.Then([&] {
+            Screen.Type("7/3/1992");
+            Screen.Key(kbTab);
+            Screen.Type("12");
+            Screen.Key(kbTab);
+            Screen.Type("Gamma");
+            Screen.Key(kbTab);
+            Screen.Type("1");
+        });
+        // Once the typing has reached the form.
+        Screen.Then([&] {
+            w->Select();
+            Screen.Key(kbEsc);
+        });
+        for (const auto& [message, key] : c.Answers)
+            Answer(message, key);
+        Screen.Then([&] {
+            const auto& views = Desktop->Subviews();
+            const bool stays = std::any_of(views.begin(), views.end(),
+                                           [&](const auto& v) { return v.get() == w; });
+            EXPECT_EQ(stays, c.WindowStays);
+            // The window's forms go with it.
+            EXPECT_EQ(Forms().empty(), !c.WindowStays);
+            if (stays)
+                Kept.push_back(Desktop->Remove(w));
+        });
+        RunProgram();
+        Kept.clear();
+        EXPECT_EQ(NamesOnDisk(), c.OnDisk);
+    }
+}
+
+// A data file that cannot be opened again once the save has replaced it.
+struct TNoReopen : TFileSystem {
+    std::string Name;
+    int Open(const std::string& name, int flags, mode_t mode) override {
+        if (name == Name) {
+            errno = EACCES;
+            return -1;
+        }
+        return TFileSystem::Open(name, flags, mode);
+    }
+};
+
+TEST_F(ListScenario, ASaveThatCannotReopenTheFileClosesTheWindowAndKeepsTheData) {
+    for (const bool fromClose : {false, true}) {
+        SCOPED_TRACE(fromClose ? "closing" : "F2");
+        MakeFile({Receipt("1992/07/01", "Alpha")});
+        TListDialog* w = OpenWindow();
+        ASSERT_TRUE(w);
+        TNoReopen fs;
+        fs.Name = Name;
+        Screen.Key(kbIns);
+        Screen.Then([&] { TypeReceipt("7/2/1992", "12", "Beta"); });
+        // A form still open goes with its window.
+        Screen.Then([&] { Screen.Key(kbEnter); });
+        Screen.Then([&] {
+            SetFileSystem(&fs);
+            w->Select();
+            Screen.Key(fromClose ? kbEsc : kbAltS);
+        });
+        if (fromClose)
+            Answer(Modified, 'y');
+        Answer("Error: Cannot re-open original file.", kbEnter);
+        Screen.Then([&] {
+            SetFileSystem(nullptr);
+            EXPECT_EQ(Desktop->Current, nullptr);
+            EXPECT_TRUE(Forms().empty());
+        });
+        RunProgram();
+        EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"Alpha", "Beta"}));
+        fs::remove(Dir + "AT199207.BAK");
+    }
+}
+
+TEST_F(ListScenario, AFailedInsertionKeepsTheCollectionAndTheForm) {
+    // A full collection that may not grow.
+    MakeFile({Receipt("1992/07/01", "Alpha"), Receipt("1992/07/02", "Beta")},
+             {.Limit = 2, .Delta = 0});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    // A changed receipt takes the place of the old one, even when full.
+    Screen.Key(kbEnter);
+    Screen.Then([&] {
+        Screen.Keys({kbTab, kbTab, kbEnd});
+        Screen.Type("2");
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Alpha2", "Beta"}));
+        Screen.Key(kbIns);
+    });
+    Screen.Then([&] { TypeReceipt("7/3/1992", "12", "Gamma"); });
+    Screen.Then([&] {
+        ASSERT_EQ(Forms().size(), 1u);
+        EXPECT_EQ(Forms()[0]->PrevData, nullptr);
+    });
+    RunProgram();
+    EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Alpha2", "Beta"}));
+    EXPECT_EQ(w->List->Range, 2);
+}
+
+TEST_F(ListScenario, TypingTheStartOfAKeyMovesTheFocus) {
+    MakeFile({Receipt("1992/07/01", "A"), Receipt("1992/08/01", "B"), Receipt("1992/08/15", "C"),
+              Receipt("1993/01/02", "D")});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Type("1992/08");
+    Screen.Then([&] {
+        EXPECT_EQ(w->List->Focused, 1);
+        Screen.Type("/1");
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(w->List->Focused, 2);
+        Screen.Key(kbBack);
+    });
+    Screen.Then([&] { EXPECT_EQ(w->List->Focused, 1); });
+    RunProgram();
+}
+
+int Journals = 0;
+void CountJournal(TDataCollection&) { ++Journals; }
+
+TEST_F(ListScenario, ReportsAndSaveActOnlyWhileTheListWindowIsActive) {
+    MakeFile({Receipt("1992/07/01", "Alpha")});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Journals = 0;
+    ListReports.PrintJournal = CountJournal;
+    Message(Desktop, evCommand, cmPrintList, nullptr);
+    EXPECT_EQ(Journals, 1);
+    Message(w, evCommand, cmFormNew, nullptr);
+    Message(Desktop, evCommand, cmPrintList, nullptr);
+    EXPECT_EQ(Journals, 1);
+    ListReports.PrintJournal = nullptr;
+    // The window answers for its own file only.
+    std::string name = Name;
+    EXPECT_EQ(Message(Desktop, evBroadcast, cmEditingFile, &name), w);
+    name = Dir + "at199207.RCT";
+    EXPECT_EQ(Message(Desktop, evBroadcast, cmEditingFile, &name), nullptr);
+}
+
+} // namespace

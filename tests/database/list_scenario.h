@@ -1,0 +1,130 @@
+#pragma once
+
+// A list window on the headless desktop, over a data file in a scratch
+// directory.
+#include "database/data_collection.h"
+#include "database/data_file.h"
+#include "database/list_dialog.h"
+#include "database/register_database.h"
+#include "dos/clock.h"
+#include "dos/files.h"
+#include "tv/objects/memory.h"
+#include "tv/objects/resource_file.h"
+#include "tv/objects/stream.h"
+
+#include "database/form_scenario.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
+
+class ListScenario : public ReceiptScenario {
+protected:
+    std::string Dir;
+    std::string Name; // the data file, AT199207.RCT in Dir
+
+    void SetUp() override {
+        ReceiptScenario::SetUp();
+        ASSERT_TRUE(RegisterDatabase());
+        // Forms are read from the data file, not built afresh as in 1992.
+        SetFixedDate(2026, 12, 23);
+        InitRecordGlobals();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "tillwrt-list-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        Dir = tmpl + "/";
+        Name = Dir + "AT199207.RCT";
+    }
+    void TearDown() override {
+        SetFileSystem(nullptr);
+        App.reset(); // the windows go, and their files close
+        ClearFixedDate();
+        std::filesystem::remove_all(Dir);
+        ReceiptScenario::TearDown();
+    }
+
+    struct TFileSpec {
+        bool Form = true;       // the file holds the form
+        bool Collection = true; // and the collection
+        int Limit = 100;
+        int Delta = 100;
+        bool Duplicates = true;
+    };
+
+    // A data file of the fiscal year from July 1992 with these receipts.
+    void MakeFile(const std::vector<TDataRec>& receipts, TFileSpec spec) {
+        std::unique_ptr<TResourceFile> file = OpenDataFile(Name, stCreate);
+        ASSERT_TRUE(file);
+        if (spec.Form) {
+            std::unique_ptr<TForm> form(MakeForm());
+            ASSERT_TRUE(file->Put(form.get(), FormDialogKey));
+        }
+        if (spec.Collection) {
+            TDataCollection c(spec.Limit, spec.Delta, sizeof(TDataRec), StringKey, "Acme Tools",
+                              ReceiptKey2Ofs, 1992, 7);
+            c.Duplicates = spec.Duplicates;
+            for (const TDataRec& r : receipts) {
+                void* block = MemAlloc(sizeof(TDataRec));
+                std::memcpy(block, &r, sizeof r);
+                ASSERT_TRUE(c.Insert(block));
+            }
+            ASSERT_TRUE(file->Put(&c, FormDataKey));
+        }
+    }
+    void MakeFile(const std::vector<TDataRec>& receipts = {}) { MakeFile(receipts, TFileSpec{}); }
+
+    static TDataRec Receipt(std::string_view date, std::string_view name,
+                            std::string_view acct = "    12") {
+        return ::Receipt(date, acct, name, "12.50", "", CashSale, Cash);
+    }
+
+    // The list window for the data file on the desktop, or nullptr when it
+    // was refused.
+    TListDialog* OpenWindow() {
+        return static_cast<TListDialog*>(Application->InsertWindow(new TListDialog(Name)));
+    }
+
+    // The names of the receipts in a collection, in order.
+    static std::vector<std::string> Names(const TDataCollection& c) {
+        std::vector<std::string> names;
+        for (int i = 0; i < c.Count; ++i)
+            names.emplace_back(FieldText(static_cast<const TDataRec*>(c.Items[i])->Name));
+        return names;
+    }
+    // The names of the receipts the data file holds on disk, read afresh.
+    std::vector<std::string> NamesOnDisk() const {
+        std::unique_ptr<TResourceFile> file = OpenDataFile(Name, stOpenRead);
+        if (!file)
+            return {"(no file)"};
+        std::unique_ptr<TObject> obj(file->Get(FormDataKey));
+        auto* c = dynamic_cast<TDataCollection*>(obj.get());
+        return c ? Names(*c) : std::vector<std::string>{"(no collection)"};
+    }
+    static std::string Bytes(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // The forms on the desktop, front first.
+    static std::vector<TForm*> Forms() {
+        std::vector<TForm*> forms;
+        for (const auto& v : Desktop->Subviews())
+            if (auto* f = dynamic_cast<TForm*>(v.get()))
+                forms.push_back(f);
+        return forms;
+    }
+
+    // Types a receipt into the new form in front and saves it.
+    void TypeReceipt(std::string_view date, std::string_view acct, std::string_view name) {
+        Screen.Type(date);
+        Screen.Key(kbTab);
+        Screen.Type(acct);
+        Screen.Key(kbTab);
+        Screen.Type(name);
+        Screen.Key(kbTab);
+        Screen.Type("1234.5");
+        Screen.Key(kbEnter);
+    }
+};
