@@ -1,27 +1,19 @@
 // Opening and saving a data file of the largest size, 16,380 receipts, beside
 // the least a safe save can cost: the same number of bytes written to a new
 // file, synced, renamed over the old one, and the directory synced.
+#include "full_data_file.h"
+
 #include <benchmark/benchmark.h>
 
 #include "database/data_collection.h"
 #include "database/data_file.h"
-#include "database/receipt.h"
-#include "database/register_database.h"
-#include "fields/register_fields.h"
-#include "tv/controls/register_controls.h"
-#include "tv/dialogs/register_dialogs.h"
-#include "tv/objects/buf_stream.h"
-#include "tv/objects/memory.h"
 #include "tv/objects/resource_file.h"
-#include "tv/views/register_views.h"
+#include "tv/objects/stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,55 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TBenchDir {
-    std::string Path;
-    std::string Data;
-    TBenchDir() {
-        RegisterViews();
-        RegisterControls();
-        RegisterDialogs();
-        RegisterFields();
-        RegisterDatabase();
-        std::string tmpl = (fs::temp_directory_path() / "tillwrt-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        Path = tmpl + "/";
-        Data = Path + "AT199207.RCT";
-        WriteNewDataFile(std::make_unique<TBufStream>(Data, stCreate, DataFileBufSize),
-                         "Acme Tools", 1992, 7);
-        TListFile file;
-        file.FileName = Data;
-        file.FormDataFile = OpenDataFile(Data, stOpen);
-        std::unique_ptr<TDataCollection> c(
-            dynamic_cast<TDataCollection*>(file.FormDataFile->Get(FormDataKey)));
-        char text[16];
-        for (int i = 0; i < MaxCollectionSize; ++i) {
-            auto* r = static_cast<TDataRec*>(MemAlloc(sizeof(TDataRec)));
-            std::memset(r, 0, sizeof *r);
-            std::snprintf(text, sizeof text, "1992/%02d/%02d", 7 + i % 6, 1 + i % 28);
-            SetFieldText(r->RcptDate, text);
-            std::snprintf(text, sizeof text, "%6d", i);
-            SetFieldText(r->Acct, text);
-            SetFieldText(r->Name, "Customer of the business with a long name");
-            SetFieldText(r->RcptAmnt, "1,234.50");
-            SetFieldText(r->RcptAddr, "1200 Main Street, Springfield");
-            c->Insert(r);
-        }
-        file.DataCollection = c.get();
-        file.Modified = true;
-        SaveList(file);
-    }
-    ~TBenchDir() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-};
-
-TBenchDir& Dir() {
-    static TBenchDir dir;
-    return dir;
-}
 
 // A data file open as a list window keeps it.
 struct TOpenList {
@@ -93,7 +36,7 @@ struct TOpenList {
 };
 
 void BM_OpenDataFile(benchmark::State& state) {
-    TBenchDir& dir = Dir();
+    TFullDataFile& dir = FullDataFile();
     for (auto _ : state) {
         std::unique_ptr<TResourceFile> file = OpenDataFile(dir.Data, stOpen);
         std::unique_ptr<TObject> c(file->Get(FormDataKey));
@@ -109,7 +52,7 @@ void BM_OpenDataFile(benchmark::State& state) {
 BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveDataFile(benchmark::State& state) {
-    TBenchDir& dir = Dir();
+    TFullDataFile& dir = FullDataFile();
     TOpenList list(dir.Data);
     TListFile& file = list.File;
     for (auto _ : state) {
@@ -137,7 +80,7 @@ bool SafeWrite(const std::string& dirPath, const std::vector<char>& bytes) {
 }
 
 void BM_SafeWriteOfSameSize(benchmark::State& state) {
-    TBenchDir& dir = Dir();
+    TFullDataFile& dir = FullDataFile();
     const std::vector<char> bytes(fs::file_size(dir.Data), 'x');
     for (auto _ : state)
         if (!SafeWrite(dir.Path, bytes))
@@ -148,7 +91,7 @@ BENCHMARK(BM_SafeWriteOfSameSize)->Unit(benchmark::kMillisecond);
 // A save and the safe write of the same size taken in turns, so that a busy
 // disk or machine weighs on both alike; the ratio is the target's measure.
 void BM_SaveAgainstSafeWrite(benchmark::State& state) {
-    TBenchDir& dir = Dir();
+    TFullDataFile& dir = FullDataFile();
     const std::vector<char> bytes(fs::file_size(dir.Data), 'x');
     TOpenList list(dir.Data);
     TListFile& file = list.File;

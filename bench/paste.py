@@ -29,6 +29,21 @@ def drain(fd, until=None, timeout=5.0):
     return buf, False
 
 
+def end_program(pid, fd, seconds=5.0):
+    """Waits for the program to end, reading what it writes, and kills it
+    after seconds; closes its terminal."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        drain(fd, timeout=0.05)
+        done, _ = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+    else:
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+    os.close(fd)
+
+
 def run_once(binary):
     env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", COLUMNS="80", LINES="25")
     pid, fd = pty.fork()

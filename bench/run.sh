@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of a build and the start-up measurement.
+# Runs every benchmark program of a build and the measurements of the real program.
 set -euo pipefail
 build=${1:-build}
 for b in "$build"/bench/bench_*; do
@@ -11,3 +11,5 @@ echo "== start-up and idle"
 python3 "$(dirname "$0")/startup.py" "$build"
 echo "== typed-text throughput"
 python3 "$(dirname "$0")/paste.py" "$build"
+echo "== list window with a full data file"
+python3 "$(dirname "$0")/list_window.py" "$build"

@@ -8,6 +8,8 @@ import statistics
 import sys
 import time
 
+from paste import end_program
+
 MARK = b" Menu"  # the end of the status line, the last row of the first frame
 
 
@@ -45,21 +47,7 @@ def run_once(binary, idle_seconds=0.0):
     os.write(fd, b"\r")       # close the About box
     time.sleep(0.05)
     os.write(fd, b"\x1bx")    # Alt-X
-    deadline = time.time() + 5
-    while time.time() < deadline:
-        try:
-            r, _, _ = select.select([fd], [], [], 0.1)
-            if r:
-                os.read(fd, 65536)
-        except OSError:
-            pass
-        done, _ = os.waitpid(pid, os.WNOHANG)
-        if done:
-            break
-    else:
-        os.kill(pid, 9)
-        os.waitpid(pid, 0)
-    os.close(fd)
+    end_program(pid, fd)
     return first, idle_cpu
 
 

@@ -23,25 +23,61 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The session the screen, key and exit helpers work on: main, or another
+# program's session chosen with e2e_use.
+E2E_TARGET=main
+
+# e2e_file NAME: the file NAME of the target session's program, such as its
+# exit code (rc) or process id (pid).
+e2e_file() {
+    if [ "$E2E_TARGET" = main ]; then echo "$E2E_DIR/$1"; else echo "$E2E_DIR/$1.$E2E_TARGET"; fi
+}
+
+# e2e_session NAME BINARY WIDTH HEIGHT ENV...: runs the program in the new
+# session NAME of the current server, in E2E_DIR/work.
+e2e_session() {
+    local name=$1 bin=$2 w=$3 h=$4
+    shift 4
+    local E2E_TARGET=$name
+    local rc pid
+    rc=$(e2e_file rc)
+    pid=$(e2e_file pid)
+    rm -f "$rc" "$pid"
+    local envs="LANG=C.UTF-8 TERM=xterm-256color TILLWRT_TODAY=1992-07-15 $*"
+    e2e_tmux new-session -d -s "$name" -x "$w" -y "$h" -c "$E2E_DIR/work" \
+        "echo BEFORE-RUN; sh -c 'echo \$\$ > \"$pid\"; exec env $envs \"$bin\"'; echo \$? > '$rc'; echo AFTER-RUN; sleep 600"
+    e2e_tmux set-option -t "$name" -g status off >/dev/null
+    e2e_tmux resize-window -t "$name" -x "$w" -y "$h" >/dev/null 2>&1 || true
+}
+
 # e2e_start BINARY [WIDTH HEIGHT [ENV...]]: runs the program in a new session
 # in E2E_DIR/work; its exit code lands in E2E_DIR/rc.
 e2e_start() {
     local bin=$1 w=${2:-80} h=${3:-25}
     shift 3 2>/dev/null || shift $#
     mkdir -p "$E2E_DIR/work"
-    rm -f "$E2E_DIR/rc" "$E2E_DIR/pid"
     E2E_STARTS=$((E2E_STARTS + 1))
     E2E_SOCKET="tillwrt-e2e-$$-$E2E_STARTS"
-    local envs="LANG=C.UTF-8 TERM=xterm-256color TILLWRT_TODAY=1992-07-15 $*"
-    e2e_tmux new-session -d -s main -x "$w" -y "$h" -c "$E2E_DIR/work" \
-        "echo BEFORE-RUN; sh -c 'echo \$\$ > \"$E2E_DIR/pid\"; exec env $envs \"$bin\"'; echo \$? > '$E2E_DIR/rc'; echo AFTER-RUN; sleep 600"
-    e2e_tmux set-option -t main -g status off >/dev/null
-    e2e_tmux resize-window -t main -x "$w" -y "$h" >/dev/null 2>&1 || true
+    E2E_TARGET=main
+    e2e_session main "$bin" "$w" "$h" "$@"
 }
 
-e2e_screen() { e2e_tmux capture-pane -p -t main; }
+# e2e_start_beside NAME BINARY [WIDTH HEIGHT [ENV...]]: runs a second program
+# in the server of the last e2e_start, in the same directory, in the session
+# NAME; its exit code lands in E2E_DIR/rc.NAME. The helpers keep working on
+# the session they worked on until e2e_use chooses another.
+e2e_start_beside() {
+    local name=$1 bin=$2 w=${3:-80} h=${4:-25}
+    shift 4 2>/dev/null || shift $#
+    e2e_session "$name" "$bin" "$w" "$h" "$@"
+}
 
-e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+# e2e_use NAME: the helpers work on the session NAME (main is the first).
+e2e_use() { E2E_TARGET=$1; }
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
 
 # e2e_wait TEXT [SECONDS]: waits until TEXT is on the screen.
 e2e_wait() {
@@ -71,10 +107,11 @@ e2e_wait_gone() {
 
 # e2e_wait_exit [SECONDS]: waits for the program to end; prints its exit code.
 e2e_wait_exit() {
-    local secs=${1:-5} i=0
+    local secs=${1:-5} i=0 rc
+    rc=$(e2e_file rc)
     while [ $i -lt $((secs * 20)) ]; do
-        if [ -s "$E2E_DIR/rc" ]; then
-            cat "$E2E_DIR/rc"
+        if [ -s "$rc" ]; then
+            cat "$rc"
             return 0
         fi
         sleep 0.05
@@ -121,10 +158,11 @@ e2e_cells() {
 
 # e2e_pid: the process id of the program under test.
 e2e_pid() {
-    local i=0
-    while [ ! -s "$E2E_DIR/pid" ] && [ $i -lt 100 ]; do
+    local i=0 pid
+    pid=$(e2e_file pid)
+    while [ ! -s "$pid" ] && [ $i -lt 100 ]; do
         sleep 0.05
         i=$((i + 1))
     done
-    cat "$E2E_DIR/pid"
+    cat "$pid"
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// A scratch directory holding AT199207.RCT, a data file of the fiscal year
+// from July 1992 with the most receipts a collection holds (16,380), every
+// text field filled, for the benchmarks that open, draw and save a full
+// year. The directory goes with the object.
+struct TFullDataFile {
+    std::string Path; // the directory, ending in a slash
+    std::string Data; // the data file in it
+
+    // Registers the stored types a data file needs and writes the file in a
+    // new directory under the system's temporary directory, or in dir when
+    // it is given (which is then left in place).
+    explicit TFullDataFile(std::string dir = "");
+    ~TFullDataFile();
+    TFullDataFile(const TFullDataFile&) = delete;
+    TFullDataFile& operator=(const TFullDataFile&) = delete;
+
+private:
+    bool Scratch = true;
+};
+
+// The one full data file of a benchmark program, made at first use.
+TFullDataFile& FullDataFile();
