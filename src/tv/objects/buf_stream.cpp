@@ -69,7 +69,13 @@ void TBufStream::DoWrite(const void* buf, std::size_t count) {
         FlushBuffer(); // drops the read-ahead, keeping the position
     const auto* in = static_cast<const std::uint8_t*>(buf);
     while (count > 0 && Status == stOk) {
-        if (BufEnd == 0 && count >= Buffer.size()) {
+        if (count >= Buffer.size()) {
+            // A run as long as the buffer goes straight to the file, after what the
+            // buffer holds, rather than through it.
+            if (BufEnd > 0) {
+                FlushBuffer();
+                continue;
+            }
             SeekHandle(BufPos);
             if (Status == stOk)
                 TDosStream::DoWrite(in, count);

@@ -14,31 +14,39 @@ class TStream;
 // letter case significant). The resource file owns its stream; objects are written
 // with the stream's Put and read back with its Get, so their types must be registered.
 //
-// File layout (integers little-endian):
+// File layout (integers little-endian; checksums are CRC-32C, see checksum.h):
 //
 //   offset 0   4 bytes   signature "TWRF"
-//          4   u16       version, 1
+//          4   u16       version, 2
 //          6   u16       0 (reserved)
 //          8   u32       offset of the index (IndexPos)
-//         12   ...       the objects, each as Put writes it: u16 type number, fields
+//         12   u32       checksum of header bytes 0 to 11 followed by the whole index
+//         16   ...       the objects, each as Put writes it: u16 type number, fields
 //   IndexPos   u16       number of entries
 //              entries   in ascending bytewise order of their keys, each:
 //                          key      length byte and characters
 //                          u32      offset of the object
 //                          u32      size of the object in bytes
+//                          u32      checksum of the object's bytes, type number first
+//                        the index ends the file
 //
 // Every object lies between the header and the index. Put appends the object where the
-// index stood; Flush writes the index after the last object, cuts the file there and
-// writes the header. A replaced or removed object stays in the file as dead space.
+// index stood and then takes its checksum from the bytes written; Flush writes the
+// index after the last object, cuts the file there and writes the header. A replaced
+// or removed object stays in the file as dead space. The stream must be readable as
+// well as writable for Put.
 //
 // Opening: an empty stream (size 0) becomes a new, empty resource file, whose header and
-// empty index are written on flush even when nothing is put. Otherwise the
-// header and the index are read and checked against the stream's size: a wrong
-// signature or version, an index or entry outside the file, an object that overlaps the
+// empty index are written on flush even when nothing is put. Otherwise the header and
+// the index are read and checked: a wrong signature, version or index checksum, an
+// index outside the file or one that does not end it, an object that overlaps the
 // header or the index, keys out of order or repeated. Any of these is a stReadError on
 // the stream (ErrorInfo the offset where the damage was found), the index stays empty,
 // and nothing is written back on destruction. A stream that failed to open is left as
-// it is. Callers check Stream()->Status after construction.
+// it is; an index that no memory can be had for is a stGetError. Callers check
+// Stream()->Status after construction. Get checks an object's checksum over its bytes,
+// read in pieces, before it builds the object from the file, so that no object is ever
+// held twice in memory.
 class TResourceFile : public TObject {
 public:
     explicit TResourceFile(std::unique_ptr<TStream> stream);
@@ -54,8 +62,10 @@ public:
     std::string KeyAt(int i) const;
 
     // A new object read from the entry with this key, owned by the caller; nullptr when
-    // there is no such key or the stream is in error. An object whose bytes do not end
-    // exactly where its entry says is a stReadError, and nothing is returned.
+    // there is no such key or the stream is in error. Bytes that do not match the
+    // entry's checksum, and an object that does not end exactly where its entry says,
+    // are a stReadError (ErrorInfo the object's offset); a failure while the object is
+    // built is the code and detail its reader gave. Nothing is returned then.
     TObject* Get(std::string_view key);
     // Stores obj (nullptr stores the null object) under key, replacing an entry with the
     // same key. False when the key is longer than 255 characters, the index is full
@@ -67,13 +77,14 @@ public:
     // Writes the index and the header when anything changed, then flushes the stream.
     void Flush();
 
-    static constexpr std::int64_t HeaderSize = 12;
+    static constexpr std::int64_t HeaderSize = 16;
 
 private:
     struct TResourceItem {
         std::string Key;
         std::uint32_t Pos;
         std::uint32_t Size;
+        std::uint32_t Checksum;
     };
 
     void ReadIndex();

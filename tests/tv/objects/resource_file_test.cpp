@@ -1,12 +1,14 @@
 #include "test_types.h"
 
 #include "tv/objects/buf_stream.h"
+#include "tv/objects/checksum.h"
 #include "tv/objects/memory.h"
 #include "tv/objects/memory_stream.h"
 #include "tv/objects/resource_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -135,7 +137,9 @@ TEST_F(ResourceFileTest, AnEmptyStreamBecomesAnEmptyResourceFile) {
     EXPECT_EQ(file->Count(), 0);
     file->Flush();
     const Bytes image = StreamBytes(*file);
-    EXPECT_EQ(image, (Bytes{'T', 'W', 'R', 'F', 1, 0, 0, 0, 12, 0, 0, 0, 0, 0}));
+    // The header's checksum covers its first twelve bytes and the empty index.
+    EXPECT_EQ(image,
+              (Bytes{'T', 'W', 'R', 'F', 2, 0, 0, 0, 16, 0, 0, 0, 0xE6, 0x36, 0x17, 0xE3, 0, 0}));
     auto reopened = OpenBytes(image);
     EXPECT_EQ(reopened->Stream()->Status, stOk);
     EXPECT_EQ(reopened->Count(), 0);
@@ -148,11 +152,17 @@ TEST_F(ResourceFileTest, PutRefusesWhatItCannotStore) {
     EXPECT_EQ(file->Stream()->Status, stOk);
     EXPECT_TRUE(file->Put(&item, std::string(255, 'k')));
 
-    class TUnstorable : public TObject {
-    } unstorable;
-    EXPECT_FALSE(file->Put(&unstorable, "other"));
+    // A member that cannot be stored fails the group midway: the file is as it was.
+    class TUnstorable : public TObject {};
+    TTestGroup group;
+    group.Members.emplace_back(new TTestItem(2, "stored"));
+    group.Members.emplace_back(new TUnstorable);
+    file->Flush();
+    const Bytes before = StreamBytes(*file);
+    EXPECT_FALSE(file->Put(&group, "other"));
     EXPECT_EQ(file->Stream()->Status, stPutError);
     EXPECT_EQ(file->Count(), 1);
+    EXPECT_EQ(StreamBytes(*file), before);
 }
 
 TEST_F(ResourceFileTest, AFileThatCannotBeOpenedIsAnInitError) {
@@ -172,15 +182,9 @@ TEST_F(ResourceFileTest, EveryTruncationIsAStreamError) {
     }
 }
 
-// Byte offsets in the sample image, found from its own index.
-struct Layout {
-    std::size_t IndexPos;
-    std::size_t FirstEntry; // the key "FormData": length byte
-};
-
-Layout LayoutOf(const Bytes& image) {
-    const std::size_t indexPos = image[8] | image[9] << 8 | image[10] << 16 | image[11] << 24;
-    return {indexPos, indexPos + 2};
+std::uint32_t GetU32(const Bytes& image, std::size_t at) {
+    return image[at] | image[at + 1] << 8 | image[at + 2] << 16 |
+           static_cast<std::uint32_t>(image[at + 3]) << 24;
 }
 
 void PutU32(Bytes& image, std::size_t at, std::uint32_t value) {
@@ -188,32 +192,143 @@ void PutU32(Bytes& image, std::size_t at, std::uint32_t value) {
         image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// An index entry of a file image, with the offsets of its fields.
+struct TEntry {
+    std::string Key;
+    std::size_t At;    // its key's length byte
+    std::size_t PosAt; // then the object's offset, size and checksum
+    std::uint32_t Pos, Size;
+};
+
+// The entries as far as the image holds them.
+std::vector<TEntry> EntriesOf(const Bytes& image) {
+    std::vector<TEntry> entries;
+    const std::size_t indexPos = GetU32(image, 8);
+    if (indexPos + 2 > image.size())
+        return entries;
+    const std::size_t count = image[indexPos] | image[indexPos + 1] << 8;
+    std::size_t at = indexPos + 2;
+    for (std::size_t i = 0; i < count && at < image.size(); ++i) {
+        const std::size_t posAt = at + 1 + image[at];
+        if (posAt + 12 > image.size())
+            break;
+        entries.push_back({std::string(image.begin() + static_cast<long>(at) + 1,
+                                       image.begin() + static_cast<long>(posAt)),
+                           at, posAt, GetU32(image, posAt), GetU32(image, posAt + 4)});
+        at = posAt + 12;
+    }
+    return entries;
+}
+
+// Writes the checksums that the image's objects and index now call for, so that
+// damage reaches the checks behind them.
+void Reseal(Bytes& image) {
+    for (const TEntry& e : EntriesOf(image))
+        if (std::size_t{e.Pos} + e.Size <= image.size())
+            PutU32(image, e.PosAt + 8, Crc32C(image.data() + e.Pos, e.Size));
+    const std::size_t indexPos = GetU32(image, 8);
+    if (indexPos <= image.size())
+        PutU32(image, 12,
+               Crc32C(image.data() + indexPos, image.size() - indexPos, Crc32C(image.data(), 12)));
+}
+
+TEST_F(ResourceFileTest, TheIndexNamesEachObjectWithItsChecksum) {
+    const Bytes image = SampleImage();
+    EXPECT_EQ(GetU32(image, 8) + 2 + (1 + 8 + 12) + (1 + 10 + 12) + (1 + 8 + 12), image.size())
+        << "the index ends the file";
+    const std::vector<TEntry> entries = EntriesOf(image);
+    ASSERT_EQ(entries.size(), 3u);
+    std::uint32_t next = TResourceFile::HeaderSize;
+    for (const std::string key : {"FormDialog", "FormData", "formdata"}) { // in the order put
+        const auto e = std::find_if(entries.begin(), entries.end(),
+                                    [&](const TEntry& x) { return x.Key == key; });
+        ASSERT_NE(e, entries.end());
+        EXPECT_EQ(e->Pos, next) << key;
+        EXPECT_EQ(GetU32(image, e->PosAt + 8), Crc32C(image.data() + e->Pos, e->Size)) << key;
+        next = e->Pos + e->Size;
+    }
+    EXPECT_EQ(next, GetU32(image, 8));
+    Bytes resealed = image;
+    Reseal(resealed);
+    EXPECT_EQ(resealed, image);
+}
+
+// Every byte of the file is covered: damage to the header or the index refuses the
+// file, damage to an object refuses that object alone.
+TEST_F(ResourceFileTest, EveryDamagedByteIsRefused) {
+    const Bytes image = SampleImage();
+    const std::vector<TEntry> entries = EntriesOf(image);
+    const std::size_t indexPos = GetU32(image, 8);
+    for (std::size_t at = 0; at < image.size(); ++at) {
+        for (const std::uint8_t flip : {0x01, 0x80, 0xFF}) {
+            SCOPED_TRACE(testing::Message() << "byte " << at << " ^ " << int{flip});
+            Bytes bad = image;
+            bad[at] ^= flip;
+            auto file = OpenBytes(bad);
+            if (at < TResourceFile::HeaderSize || at >= indexPos) {
+                EXPECT_EQ(file->Stream()->Status, stReadError);
+                EXPECT_EQ(file->Count(), 0);
+            } else {
+                ASSERT_EQ(file->Stream()->Status, stOk);
+                ASSERT_EQ(file->Count(), 3);
+                int refused = 0;
+                for (const TEntry& e : entries) {
+                    std::unique_ptr<TObject> obj(file->Get(e.Key));
+                    const bool damaged = at >= e.Pos && at < std::size_t{e.Pos} + e.Size;
+                    if (damaged) {
+                        ++refused;
+                        EXPECT_EQ(obj, nullptr) << e.Key;
+                        EXPECT_EQ(file->Stream()->Status, stReadError) << e.Key;
+                        EXPECT_EQ(file->Stream()->ErrorInfo, static_cast<int>(e.Pos));
+                        file->Stream()->Reset();
+                    } else {
+                        EXPECT_NE(obj, nullptr) << e.Key;
+                        EXPECT_EQ(file->Stream()->Status, stOk) << e.Key;
+                    }
+                }
+                EXPECT_EQ(refused, 1);
+            }
+            file->Flush();
+            EXPECT_EQ(StreamBytes(*file), bad) << "a damaged file is not written back";
+        }
+    }
+}
+
+// Damage that the checksums would catch, here also with the checksums made to match,
+// so that the checks behind them are reached.
 TEST_F(ResourceFileTest, DamagedFilesAreStreamErrors) {
     const Bytes image = SampleImage();
-    const Layout at = LayoutOf(image);
-    const std::size_t firstPos = at.FirstEntry + 1 + 8; // entry 0's object offset
+    const std::vector<TEntry> entries = EntriesOf(image);
+    ASSERT_EQ(entries.size(), 3u);
+    const std::size_t indexPos = GetU32(image, 8);
+    const std::size_t firstPos = entries[0].PosAt; // "FormData"
     const std::size_t firstSize = firstPos + 4;
-    const std::size_t secondKey = firstSize + 4; // entry 1: "FormDialog"
+    const std::size_t secondKey = entries[1].At; // "FormDialog"
     struct Case {
         const char* Name;
         std::function<void(Bytes&)> Damage;
     };
     const Case cases[] = {
         {"signature", [](Bytes& b) { b[0] = 'X'; }},
-        {"version", [](Bytes& b) { b[4] = 2; }},
+        {"version 1", [](Bytes& b) { b[4] = 1; }},
+        {"version 3", [](Bytes& b) { b[4] = 3; }},
         {"index offset in the header", [](Bytes& b) { PutU32(b, 8, 4); }},
         {"index offset past the end",
          [&](Bytes& b) { PutU32(b, 8, static_cast<std::uint32_t>(b.size())); }},
         {"index offset far past the end", [](Bytes& b) { PutU32(b, 8, 0xFFFFFFF0); }},
+        {"index offset one early",
+         [&](Bytes& b) { PutU32(b, 8, static_cast<std::uint32_t>(indexPos - 1)); }},
         {"entry count too large",
          [&](Bytes& b) {
-             b[at.IndexPos] = 0xFF;
-             b[at.IndexPos + 1] = 0xFF;
+             b[indexPos] = 0xFF;
+             b[indexPos + 1] = 0xFF;
          }},
-        {"entry count one too many", [&](Bytes& b) { b[at.IndexPos] = 4; }},
+        {"entry count one too many", [&](Bytes& b) { b[indexPos] = 4; }},
+        {"entry count one too few", [&](Bytes& b) { b[indexPos] = 2; }},
+        {"a byte after the index", [](Bytes& b) { b.push_back(0); }},
         {"object inside the header", [&](Bytes& b) { PutU32(b, firstPos, 3); }},
         {"object past the index",
-         [&](Bytes& b) { PutU32(b, firstPos, static_cast<std::uint32_t>(at.IndexPos)); }},
+         [&](Bytes& b) { PutU32(b, firstPos, static_cast<std::uint32_t>(indexPos)); }},
         {"object size reaching into the index",
          [&](Bytes& b) { PutU32(b, firstSize, 0xFFFFFFFF); }},
         {"object size below a type number", [&](Bytes& b) { PutU32(b, firstSize, 1); }},
@@ -226,37 +341,75 @@ TEST_F(ResourceFileTest, DamagedFilesAreStreamErrors) {
              b[secondKey + 8] = 'a';
              b[secondKey] = 8;
          }},
-        {"key length past the end", [&](Bytes& b) { b[at.FirstEntry] = 255; }},
+        {"key length past the end", [&](Bytes& b) { b[entries[0].At] = 255; }},
     };
-    for (const Case& c : cases) {
-        Bytes bad = image;
-        c.Damage(bad);
-        auto file = OpenBytes(bad);
-        EXPECT_EQ(file->Stream()->Status, stReadError) << c.Name;
-        EXPECT_EQ(file->Count(), 0) << c.Name;
-        file->Flush();
-        EXPECT_EQ(StreamBytes(*file), bad) << c.Name << ": a damaged file is not written back";
+    for (const bool reseal : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << (reseal ? ", resealed" : ""));
+            Bytes bad = image;
+            c.Damage(bad);
+            if (reseal)
+                Reseal(bad);
+            auto file = OpenBytes(bad);
+            EXPECT_EQ(file->Stream()->Status, stReadError);
+            if (reseal) {
+                EXPECT_NE(file->Stream()->ErrorInfo, 12) << "caught behind the checksum";
+            }
+            EXPECT_EQ(file->Count(), 0);
+            file->Flush();
+            EXPECT_EQ(StreamBytes(*file), bad) << "a damaged file is not written back";
+        }
     }
 }
 
 TEST_F(ResourceFileTest, AnObjectThatDoesNotFillItsEntryIsAnErrorOnGet) {
-    Bytes image = SampleImage();
-    const Layout at = LayoutOf(image);
-    const std::size_t firstSize = at.FirstEntry + 1 + 8 + 4;
-    image[firstSize] -= 1; // FormData claims one byte less than its object takes
-    auto file = OpenBytes(image);
-    ASSERT_EQ(file->Stream()->Status, stOk);
-    EXPECT_EQ(file->Get("FormData"), nullptr);
-    EXPECT_EQ(file->Stream()->Status, stReadError);
+    const Bytes image = SampleImage();
+    const TEntry first = EntriesOf(image)[0]; // "FormData"
+    for (const int change : {-1, +1}) {
+        SCOPED_TRACE(change);
+        Bytes bad = image;
+        PutU32(bad, first.PosAt + 4, first.Size + change);
+        Reseal(bad);
+        auto file = OpenBytes(bad);
+        ASSERT_EQ(file->Stream()->Status, stOk);
+        EXPECT_EQ(file->Get("FormData"), nullptr);
+        EXPECT_EQ(file->Stream()->Status, stReadError);
+    }
 
     // An object of an unknown type is the stream's Get error.
-    Bytes unknown = SampleImage();
-    const std::size_t firstPos = at.FirstEntry + 1 + 8;
-    const std::size_t objectPos = unknown[firstPos] | unknown[firstPos + 1] << 8;
-    unknown[objectPos] = 0x77;
+    Bytes unknown = image;
+    unknown[first.Pos] = 0x77;
+    Reseal(unknown);
     auto other = OpenBytes(unknown);
     EXPECT_EQ(other->Get("FormData"), nullptr);
     EXPECT_EQ(other->Stream()->Status, stGetError);
+}
+
+// A memory stream that counts what is read from it.
+class TCountingStream : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+    std::size_t BytesRead = 0;
+
+protected:
+    void DoRead(void* buf, std::size_t count) override {
+        BytesRead += count;
+        TMemoryStream::DoRead(buf, count);
+    }
+};
+
+TEST_F(ResourceFileTest, GetReadsAnObjectOnceAndWhole) {
+    const Bytes image = SampleImage();
+    auto stream = std::make_unique<TCountingStream>(image);
+    TCountingStream& counted = *stream;
+    TResourceFile file(std::move(stream));
+    ASSERT_EQ(file.Stream()->Status, stOk);
+    for (const TEntry& e : EntriesOf(image)) {
+        counted.BytesRead = 0;
+        std::unique_ptr<TObject> obj(file.Get(e.Key));
+        EXPECT_NE(obj, nullptr) << e.Key;
+        EXPECT_EQ(counted.BytesRead, e.Size) << e.Key;
+    }
 }
 
 TEST_F(ResourceFileTest, ADamagedFileOnDiskIsLeftAsItWas) {
