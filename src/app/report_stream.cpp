@@ -19,14 +19,13 @@ std::string StreamErrorText(int code, int info) {
 }
 
 void TReportStream::Error(int code, int info) {
+    // One failure, one message: the stream refuses everything after the first.
+    const bool first = Status == stOk;
     TBufStream::Error(code, info);
-    Report(code, info);
+    if (first)
+        Report(code, info);
 }
 
 void TReportStream::Report(int code, int info) {
-    // One failure, one message: the stream refuses everything after it.
-    if (Reported)
-        return;
-    Reported = true;
     MessageBox(StreamErrorText(code, info), mfError | mfOKButton);
 }

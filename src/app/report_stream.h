@@ -22,8 +22,7 @@ public:
     void Error(int code, int info) override;
 
 private:
-    void Report(int code, int info);
-    bool Reported = false;
+    static void Report(int code, int info);
 };
 
 // The text of the stream error message for a code and its information.

@@ -16,30 +16,16 @@ namespace {
 // A comparison text: a length byte, then at most 255 characters.
 using TKeyText = unsigned char[256];
 
-// Appends the length-prefixed text at offset ofs of a record of size bytes to key, with
-// a to z raised to A to Z. A length byte that reaches past the record's end is read as
-// the bytes the record has, so a damaged record never leads the read outside it.
-void AppendText(TKeyText& key, const unsigned char* rec, std::size_t size, std::size_t ofs) {
-    if (ofs >= size)
-        return;
-    const std::size_t n =
-        std::min({std::size_t{rec[ofs]}, size - ofs - 1, std::size_t{255} - key[0]});
+// Appends text to key with a to z raised to A to Z, up to the key's 255 characters.
+void AppendText(TKeyText& key, std::string_view text) {
+    const std::size_t n = std::min(text.size(), std::size_t{255} - key[0]);
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned char c = rec[ofs + 1 + i];
+        auto c = static_cast<unsigned char>(text[i]);
         if (c >= 'a' && c <= 'z')
             c = static_cast<unsigned char>(c - 'a' + 'A');
         key[1 + key[0] + i] = c;
     }
     key[0] = static_cast<unsigned char>(key[0] + n);
-}
-
-// The 32-bit little-endian signed number at the start of a record; bytes a short
-// record lacks count as 0.
-std::int32_t LongKey(const unsigned char* rec, std::size_t size) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4 && i < size; ++i)
-        v |= std::uint32_t{rec[i]} << (8 * i);
-    return static_cast<std::int32_t>(v);
 }
 
 } // namespace
@@ -59,21 +45,35 @@ TDataCollection::~TDataCollection() {
     MemFree(Block);
 }
 
+std::string_view TDataCollection::TextAt(const void* rec, std::size_t ofs) const {
+    if (ofs >= ItemSize)
+        return {};
+    const auto* p = static_cast<const unsigned char*>(rec) + ofs;
+    const std::size_t len = std::min<std::size_t>(p[0], ItemSize - ofs - 1);
+    return {reinterpret_cast<const char*>(p + 1), len};
+}
+
+std::int32_t TDataCollection::LongKeyOf(const void* rec) const {
+    const auto* p = static_cast<const unsigned char*>(rec);
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4 && i < ItemSize; ++i)
+        v |= std::uint32_t{p[i]} << (8 * i);
+    return static_cast<std::int32_t>(v);
+}
+
 int TDataCollection::Compare(const void* key1, const void* key2) const {
-    const auto* a = static_cast<const unsigned char*>(key1);
-    const auto* b = static_cast<const unsigned char*>(key2);
     if (KeyType == LongIntKey) {
-        const std::int32_t x = LongKey(a, ItemSize);
-        const std::int32_t y = LongKey(b, ItemSize);
+        const std::int32_t x = LongKeyOf(key1);
+        const std::int32_t y = LongKeyOf(key2);
         return x < y ? -1 : x > y ? 1 : 0;
     }
     TKeyText textA{};
     TKeyText textB{};
-    AppendText(textA, a, ItemSize, 0);
-    AppendText(textB, b, ItemSize, 0);
+    AppendText(textA, TextAt(key1, 0));
+    AppendText(textB, TextAt(key2, 0));
     if (Key2Ofs != 0) {
-        AppendText(textA, a, ItemSize, Key2Ofs);
-        AppendText(textB, b, ItemSize, Key2Ofs);
+        AppendText(textA, TextAt(key1, Key2Ofs));
+        AppendText(textB, TextAt(key2, Key2Ofs));
     }
     return TStringCollection::Compare(textA, textB);
 }

@@ -44,6 +44,13 @@ public:
     std::uint16_t FiscalYear;
     std::uint16_t FiscalMonth; // 1 to 12
 
+    // The length-prefixed text at offset ofs of a record; a length byte that reaches
+    // past the record's end is read as the bytes the record has.
+    std::string_view TextAt(const void* rec, std::size_t ofs) const;
+    // The 32-bit little-endian signed number at the start of a record; bytes a short
+    // record lacks count as 0.
+    std::int32_t LongKeyOf(const void* rec) const;
+
     int Compare(const void* key1, const void* key2) const override;
     void Error(int code, int info) override;
     // Releases a record; the find globals forget it first, so that none of

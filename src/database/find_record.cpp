@@ -36,18 +36,15 @@ TDialog* FindDialog() {
 // The position of a record in the collection by identity; -1 for none. The
 // find globals never hold a released record (the collection forgets it as
 // it releases it), so the comparison reads only live records.
-int PositionOf(const TDataCollection& c, const TDataRec* rec) {
-    return rec ? c.IndexOf(rec) : -1;
-}
+int PositionOf(const TDataCollection& c, const TDataRec* rec) { return rec ? c.IndexOf(rec) : -1; }
 
-PDataRec FirstMatch(const TDataCollection& c, bool newSearch) {
+// The position of the first receipt that qualifies in this pass, or -1.
+int FirstMatch(const TDataCollection& c, bool newSearch) {
     const int oldPos = PositionOf(c, OldFoundRecord);
-    for (int i = 0; i < c.Count; ++i) {
-        auto* p = static_cast<PDataRec>(c.Items[i]);
-        if (NameMatches(*p, i, oldPos, newSearch))
-            return p;
-    }
-    return nullptr;
+    for (int i = 0; i < c.Count; ++i)
+        if (NameMatches(*static_cast<const TDataRec*>(c.Items[i]), i, oldPos, newSearch))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -68,8 +65,7 @@ void FindRecord(TDataCollection& collection, TListViewer& list) {
     std::uint8_t typed[1 + MaxNameToFind] = {};
     if (Application->ExecuteDialog(FindDialog(), typed) == cmCancel)
         return;
-    const std::string text(reinterpret_cast<const char*>(typed + 1),
-                           typed[0] <= MaxNameToFind ? typed[0] : MaxNameToFind);
+    const std::string text(FieldText(typed));
     bool newSearch = false;
     if (text != NameToFind) {
         OldFoundRecord =
@@ -80,16 +76,17 @@ void FindRecord(TDataCollection& collection, TListViewer& list) {
     } else {
         OldFoundRecord = FoundRecord;
     }
-    FoundRecord = FirstMatch(collection, newSearch);
-    if (!FoundRecord) {
+    int found = FirstMatch(collection, newSearch);
+    if (found < 0) {
         // Nothing after the reference: the other way round is the start.
         FindDirection = !FindDirection;
-        FoundRecord = FirstMatch(collection, newSearch);
+        found = FirstMatch(collection, newSearch);
     }
+    FoundRecord = found >= 0 ? static_cast<PDataRec>(collection.Items[found]) : nullptr;
     if (!FoundRecord) {
         MessageBox("Could not find any records with that name.", mfInformation | mfOKButton);
         return;
     }
-    list.FocusItem(PositionOf(collection, FoundRecord));
+    list.FocusItem(found);
     Message(Desktop, evCommand, cmFormEdit, nullptr);
 }

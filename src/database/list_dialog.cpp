@@ -31,16 +31,6 @@ constexpr int FrameAndButtons = 18;
 
 void Error(std::string_view msg) { MessageBox(msg, mfError | mfOKButton); }
 
-// The length-prefixed text at offset of a record of size bytes, never read
-// past the record's end.
-std::string_view RecordText(const void* item, std::size_t size, std::size_t offset) {
-    if (offset >= size)
-        return {};
-    const auto* p = static_cast<const unsigned char*>(item) + offset;
-    const std::size_t len = std::min<std::size_t>(p[0], size - offset - 1);
-    return {reinterpret_cast<const char*>(p + 1), len};
-}
-
 } // namespace
 
 TListReports ListReports;
@@ -66,19 +56,14 @@ std::string TListKeyBox::GetText(int item, int maxLen) const {
     const std::size_t width = static_cast<std::size_t>(maxLen);
     std::string text;
     if (c->KeyType == LongIntKey) {
-        const auto* b = static_cast<const unsigned char*>(rec);
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4 && i < c->ItemSize; ++i)
-            v |= std::uint32_t{b[i]} << (8 * i);
         char digits[32];
-        std::snprintf(digits, sizeof digits, "%*d", std::max(0, maxLen - 3),
-                      static_cast<std::int32_t>(v));
+        std::snprintf(digits, sizeof digits, "%*d", std::max(0, maxLen - 3), c->LongKeyOf(rec));
         text = digits;
     } else {
-        text = RecordText(rec, c->ItemSize, 0);
+        text = c->TextAt(rec, 0);
         if (c->Key2Ofs != 0) {
             text += ' ';
-            text += RecordText(rec, c->ItemSize, c->Key2Ofs);
+            text += c->TextAt(rec, c->Key2Ofs);
         }
     }
     if (text.size() > width)
@@ -290,12 +275,14 @@ void TListDialog::EditRecord(bool newRecord) {
         Error("Error opening form.");
         return;
     }
+    if (!Application || !Owner)
+        return;
     made.release();
     form->ListDialog = this;
     form->PrevData = rec;
     if (rec)
         form->SetData(rec);
-    if (!Application || !Application->ValidView(form) || !Owner)
+    if (!Application->ValidView(form))
         return;
     StackOnPrev(*form);
     Owner->Insert(form);
@@ -315,7 +302,6 @@ void TListDialog::DeleteRecord() {
         return;
     DataCollection->AtFree(List->Focused);
     List->SetRange(DataCollection->Count);
-    List->DrawView();
     Modified = true;
 }
 
@@ -360,7 +346,6 @@ bool TListDialog::SaveForm(TForm& form) {
         c.FreeItem(old);
     form.PrevData = static_cast<PDataRec>(block);
     List->SetRange(c.Count);
-    List->DrawView();
     Modified = true;
     return true;
 }

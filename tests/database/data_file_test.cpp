@@ -1,4 +1,5 @@
 #include "database/data_file.h"
+#include "database/file_contents.h"
 
 #include "database/data_collection.h"
 #include "database/form.h"
@@ -113,29 +114,6 @@ TDataRec* NewReceipt(std::string_view date, std::string_view acct, std::string_v
     SetFieldText(r->Name, name);
     SetFieldText(r->RcptAmnt, "12.50");
     return r;
-}
-
-// The names of the receipts a data file holds, in order; nothing when the
-// file cannot be opened or its receipts cannot be read whole.
-std::optional<std::vector<std::string>> Receipts(const std::string& name) {
-    if (!FileExists(name))
-        return std::nullopt;
-    std::unique_ptr<TResourceFile> file = OpenDataFile(name, stOpenRead);
-    if (!file)
-        return std::nullopt;
-    std::unique_ptr<TObject> obj(file->Get(FormDataKey));
-    auto* c = dynamic_cast<TDataCollection*>(obj.get());
-    if (!c || file->Stream()->Status != stOk)
-        return std::nullopt;
-    std::vector<std::string> names;
-    for (int i = 0; i < c->Count; ++i)
-        names.emplace_back(FieldText(static_cast<TDataRec*>(c->At(i))->Name));
-    return names;
-}
-
-std::string Bytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 const std::vector<std::string> OldReceipts{"Alpha", "Beta"};

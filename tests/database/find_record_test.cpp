@@ -54,11 +54,18 @@ TEST_F(FindTest, RepeatedStepsVisitTheMatchesInOrderAndWrapAround) {
         const char* Text;
         int Found;
     } steps[] = {
-        {"Doe", 1},  {"Doe", 4}, {"Doe", 1}, {"Doe", 4},
+        {"Doe", 1},
+        {"Doe", 4},
+        {"Doe", 1},
+        {"Doe", 4},
         // A single match, then nothing after it nor before it, then again.
-        {"Cy", 2},   {"Cy", -1}, {"Cy", 2},
+        {"Cy", 2},
+        {"Cy", -1},
+        {"Cy", 2},
         // Letter case counts; a text inside a name finds it.
-        {"DOE", -1}, {"doe", 5}, {"oung", 2},
+        {"DOE", -1},
+        {"doe", 5},
+        {"oung", 2},
         // An empty text is in no name.
         {"", -1},
     };

@@ -134,8 +134,7 @@ TEST_F(ListScenario, FormsAddAndChangeReceiptsInKeyOrder) {
         Screen.Key(kbEnter);
     });
     Screen.Then([&] {
-        EXPECT_EQ(Names(*w->DataCollection),
-                  (std::vector<std::string>{"Jim Beam", "Jane Doe Jr"}));
+        EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Jim Beam", "Jane Doe Jr"}));
     });
     RunProgram();
 }
@@ -200,7 +199,8 @@ TEST_F(ListScenario, DeleteAsksAndSparesAReceiptBeingEdited) {
             Screen.Key(kbEsc); // the form goes without a question
         });
     });
-    for (const std::uint16_t answer : {std::uint16_t{kbEsc}, std::uint16_t{'n'}, std::uint16_t{'y'}}) {
+    for (const std::uint16_t answer :
+         {std::uint16_t{kbEsc}, std::uint16_t{'n'}, std::uint16_t{'y'}}) {
         Screen.Then([&] { Screen.Key(kbDel); });
         Answer("Warning: Are you sure you want to delete this item?", answer);
     }
@@ -242,10 +242,7 @@ TEST_F(ListScenario, ClosingAsksTheFormsFirstThenTheDatabase) {
         {"form Cancel", {{FormModified, kbEsc}}, true, unchanged},
         {"form No, database Cancel", {{FormModified, 'n'}, {Modified, kbEsc}}, true, unchanged},
         {"form No, database No", {{FormModified, 'n'}, {Modified, 'n'}}, false, unchanged},
-        {"form No, database Yes",
-         {{FormModified, 'n'}, {Modified, 'y'}},
-         false,
-         {"Alpha", "Beta"}},
+        {"form No, database Yes", {{FormModified, 'n'}, {Modified, 'y'}}, false, {"Alpha", "Beta"}},
         {"form Yes, database Yes",
          {{FormModified, 'y'}, {Modified, 'y'}},
          false,

@@ -4,6 +4,7 @@
 // directory.
 #include "database/data_collection.h"
 #include "database/data_file.h"
+#include "database/file_contents.h"
 #include "database/list_dialog.h"
 #include "database/register_database.h"
 #include "dos/clock.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdlib.h>
 
 class ListScenario : public ReceiptScenario {
@@ -45,7 +45,7 @@ protected:
         ReceiptScenario::TearDown();
     }
 
-    struct TFileSpec {
+    struct TFileContents {
         bool Form = true;       // the file holds the form
         bool Collection = true; // and the collection
         int Limit = 100;
@@ -54,17 +54,17 @@ protected:
     };
 
     // A data file of the fiscal year from July 1992 with these receipts.
-    void MakeFile(const std::vector<TDataRec>& receipts, TFileSpec spec) {
+    void MakeFile(const std::vector<TDataRec>& receipts, TFileContents contents) {
         std::unique_ptr<TResourceFile> file = OpenDataFile(Name, stCreate);
         ASSERT_TRUE(file);
-        if (spec.Form) {
+        if (contents.Form) {
             std::unique_ptr<TForm> form(MakeForm());
             ASSERT_TRUE(file->Put(form.get(), FormDialogKey));
         }
-        if (spec.Collection) {
-            TDataCollection c(spec.Limit, spec.Delta, sizeof(TDataRec), StringKey, "Acme Tools",
-                              ReceiptKey2Ofs, 1992, 7);
-            c.Duplicates = spec.Duplicates;
+        if (contents.Collection) {
+            TDataCollection c(contents.Limit, contents.Delta, sizeof(TDataRec), StringKey,
+                              "Acme Tools", ReceiptKey2Ofs, 1992, 7);
+            c.Duplicates = contents.Duplicates;
             for (const TDataRec& r : receipts) {
                 void* block = MemAlloc(sizeof(TDataRec));
                 std::memcpy(block, &r, sizeof r);
@@ -73,7 +73,9 @@ protected:
             ASSERT_TRUE(file->Put(&c, FormDataKey));
         }
     }
-    void MakeFile(const std::vector<TDataRec>& receipts = {}) { MakeFile(receipts, TFileSpec{}); }
+    void MakeFile(const std::vector<TDataRec>& receipts = {}) {
+        MakeFile(receipts, TFileContents{});
+    }
 
     static TDataRec Receipt(std::string_view date, std::string_view name,
                             std::string_view acct = "    12") {
@@ -86,25 +88,9 @@ protected:
         return static_cast<TListDialog*>(Application->InsertWindow(new TListDialog(Name)));
     }
 
-    // The names of the receipts in a collection, in order.
-    static std::vector<std::string> Names(const TDataCollection& c) {
-        std::vector<std::string> names;
-        for (int i = 0; i < c.Count; ++i)
-            names.emplace_back(FieldText(static_cast<const TDataRec*>(c.Items[i])->Name));
-        return names;
-    }
     // The names of the receipts the data file holds on disk, read afresh.
     std::vector<std::string> NamesOnDisk() const {
-        std::unique_ptr<TResourceFile> file = OpenDataFile(Name, stOpenRead);
-        if (!file)
-            return {"(no file)"};
-        std::unique_ptr<TObject> obj(file->Get(FormDataKey));
-        auto* c = dynamic_cast<TDataCollection*>(obj.get());
-        return c ? Names(*c) : std::vector<std::string>{"(no collection)"};
-    }
-    static std::string Bytes(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return Receipts(Name).value_or(std::vector<std::string>{"(unreadable)"});
     }
 
     // The forms on the desktop, front first.
