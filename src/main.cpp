@@ -1,4 +1,5 @@
 #include "app/rcpt_app.h"
+#include "app/report_command.h"
 #include "database/receipt.h"
 #include "tv/drivers/ncurses_driver.h"
 #include "tv/objects/memory.h"
@@ -18,6 +19,18 @@ constexpr int NoTerminalExit = 3;
 
 const char* const Usage = "usage: tillwrt [--help | --version]\n";
 
+// The printer ports, as the help text tells of them.
+const char* const PrinterHelp =
+    "\nReports print to the port chosen in their dialog. LPT1, LPT2 and LPT3 write\n"
+    "the files LPT1.PRN, LPT2.PRN and LPT3.PRN in the current directory, each\n"
+    "replaced by the next report, unless a setting names another destination:\n"
+    "\n"
+    "TILLWRT_LPT1  (likewise TILLWRT_LPT2, TILLWRT_LPT3) a file or device path,\n"
+    "              such as /dev/usb/lp0, or | and a command that receives the\n"
+    "              report on its input, such as '|lp -d office'. The command is\n"
+    "              split into words at blanks ('...' and \"...\" hold blanks) and\n"
+    "              run without a shell.\n";
+
 int Options(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("Tillwright 1.1\n", stdout);
@@ -25,14 +38,24 @@ int Options(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(Usage, stdout);
+        std::fputs(ReportUsage, stdout);
         std::fputs("\nKeeps the cash receipts of a small business, one data file per fiscal year,\n"
                    "and prints the journal, daily cash and account reports. Run it without\n"
                    "arguments in a terminal of at least 80 by 25. F1 shows help, Alt-X exits.\n"
+                   "\nThe report commands print a report of the data file FILE.RCT to the\n"
+                   "standard output (-o FILE: to FILE), byte for byte as the printer receives\n"
+                   "it. Each option sets the dialog field of that name and is checked as the\n"
+                   "field checks it; dates are typed month first (03/07/1993). Without any of\n"
+                   "the check-box options the dialog's default applies; with any, exactly\n"
+                   "those. Exit status: 0 printed, 1 the output failed, 2 a refused option\n"
+                   "or value or an unreadable data file (nothing is written).\n"
                    "\nNO_COLOR  when set, the screen uses no colours.\n",
                    stdout);
+        std::fputs(PrinterHelp, stdout);
         return 0;
     }
     std::fputs(Usage, stderr);
+    std::fputs(ReportUsage, stderr);
     return 2;
 }
 
@@ -50,6 +73,12 @@ int Finish(int code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && IsReportCommand(argv[1])) {
+        InitMemory();
+        InitRecordGlobals();
+        InitDates();
+        return Finish(ReportCommand(argc, argv));
+    }
     if (argc > 1)
         return Finish(Options(argc, argv));
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {

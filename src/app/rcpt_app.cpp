@@ -1,5 +1,7 @@
 #include "app/rcpt_app.h"
 
+#include "reports/register_reports.h"
+
 #include "app/file_commands.h"
 #include "app/options.h"
 
@@ -11,6 +13,7 @@
 #include "dos/paths.h"
 #include "fields/register_fields.h"
 #include "help/help_contexts.h"
+#include "reports/register_reports.h"
 #include "tv/app/desktop.h"
 #include "tv/controls/register_controls.h"
 #include "tv/dialogs/message_box.h"
@@ -65,13 +68,9 @@ bool IsHelpCommand(std::uint16_t cmd) {
 
 } // namespace
 
-TRcptApp::TRcptApp() {
-    InitProgram();
-    RcptApp = this;
-    for (int mode = apColor; mode <= apMonochrome; ++mode)
-        Palettes[mode] = AppPaletteOf(mode);
-    // The storable types, the framework's first; the program's own register
-    // with the modules that define them.
+void RegisterProgramTypes() {
+    // The framework's first; the program's own register with the modules
+    // that define them.
     RegisterViews();
     RegisterControls();
     RegisterDialogs();
@@ -79,6 +78,15 @@ TRcptApp::TRcptApp() {
     RegisterFields();
     RegisterCalendar();
     RegisterCalc();
+    RegisterReports();
+}
+
+TRcptApp::TRcptApp() {
+    InitProgram();
+    RcptApp = this;
+    for (int mode = apColor; mode <= apMonochrome; ++mode)
+        Palettes[mode] = AppPaletteOf(mode);
+    RegisterProgramTypes();
     // Report commands wait for the first file to be opened; cmUndo belongs to
     // the help window.
     DisableCommands(TCommandSet{cmUndo, cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});

@@ -37,6 +37,10 @@ private:
 // The single application object, while it exists.
 extern TRcptApp* RcptApp;
 
+// Registers every storable type of the program, the framework's first, and
+// gives the list windows their reports; safe to call more than once.
+void RegisterProgramTypes();
+
 // The full name of the help file: TILLWRT.HLP in the current directory, or
 // else beside the program; empty when neither holds it.
 std::string CalcHelpName();

@@ -89,7 +89,60 @@ std::string MonthFirst(std::string_view text) {
     return std::string(text.substr(sep + 1)) + "/" + std::string(text.substr(0, sep));
 }
 
+// The text cut to a line of maxLen characters, as the line holds it.
+std::string Cut(std::string text, int maxLen) {
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(maxLen, 0))));
+    return text;
+}
+
+// The text GetData stores for a line's slashed text: year first where it can be written so,
+// otherwise as it is.
+std::string StoredDate(const std::string& text, std::uint16_t fYear, std::uint16_t fMnth,
+                       int maxLen) {
+    return YearFirst(text, fYear, fMnth, maxLen).value_or(text);
+}
+
+// True when the slashed text of a line of maxLen characters is a date of the fiscal year, in
+// one of the shapes the line takes.
+bool IsFiscalDate(std::string_view text, int maxLen, std::uint16_t fYear, std::uint16_t fMnth) {
+    const TDateParts p = Parts(text);
+    std::optional<std::int32_t> year, month, day;
+    if (p.First.size() == 4 && p.Third.size() == 2) {
+        year = PartValue(p.First);
+        month = PartValue(p.Second);
+        day = PartValue(p.Third);
+    } else if ((p.First.size() == 2 && p.Third.size() == 4) ||
+               (p.First.size() == 1 && p.Third.size() == 2)) {
+        // GetData could not store such a date year first.
+        if (!YearFirst(text, fYear, fMnth, maxLen))
+            return false;
+        month = PartValue(p.First);
+        day = PartValue(p.Second);
+        year = PartValue(p.Third);
+        // The typed year only says which century; the fiscal year knows.
+        if (year && *year < 1900)
+            year = FindCentury(p.First, fYear, fMnth);
+    } else {
+        return false;
+    }
+    if (!IsWord(year) || !IsWord(month) || !IsWord(day))
+        return false;
+    const auto y = static_cast<std::uint16_t>(*year);
+    const auto m = static_cast<std::uint16_t>(*month);
+    const auto d = static_cast<std::uint16_t>(*day);
+    return ValidDate(y, m, d) == 0 && ValidFiscalDate(y, m, d, fYear, fMnth);
+}
+
 } // namespace
+
+std::optional<std::string> FiscalDateData(std::string_view typed, int maxLen, std::uint16_t fYear,
+                                          std::uint16_t fMnth) {
+    // What Valid leaves in the line, and then what GetData makes of it.
+    const std::string text = Cut(Slashed(typed), maxLen);
+    if (!IsFiscalDate(text, maxLen, fYear, fMnth))
+        return std::nullopt;
+    return Cut(StoredDate(text, fYear, fMnth, maxLen), maxLen);
+}
 
 const TStreamRec RDateInputLine{otDateInputLine, TDateInputLine::Build, "TDateInputLine"};
 
@@ -113,8 +166,7 @@ void TDateInputLine::Store(TStream& s) const {
 TObject* TDateInputLine::Build(TStream& s) { return new TDateInputLine(s); }
 
 void TDateInputLine::GetData(void* rec) {
-    const std::string t = Slashed(Data);
-    SetLineText(*this, YearFirst(t, FYear, FMnth, MaxLen).value_or(t));
+    SetLineText(*this, StoredDate(Slashed(Data), FYear, FMnth, MaxLen));
     TInputLine::GetData(rec);
 }
 
@@ -124,40 +176,11 @@ void TDateInputLine::SetData(const void* rec) {
     SelectAll(true);
 }
 
-bool TDateInputLine::IsFiscalDate() const {
-    const TDateParts p = Parts(Data);
-    std::optional<std::int32_t> year, month, day;
-    if (p.First.size() == 4 && p.Third.size() == 2) {
-        year = PartValue(p.First);
-        month = PartValue(p.Second);
-        day = PartValue(p.Third);
-    } else if ((p.First.size() == 2 && p.Third.size() == 4) ||
-               (p.First.size() == 1 && p.Third.size() == 2)) {
-        // GetData could not store such a date year first.
-        if (!YearFirst(Data, FYear, FMnth, MaxLen))
-            return false;
-        month = PartValue(p.First);
-        day = PartValue(p.Second);
-        year = PartValue(p.Third);
-        // The typed year only says which century; the fiscal year knows.
-        if (year && *year < 1900)
-            year = FindCentury(p.First, FYear, FMnth);
-    } else {
-        return false;
-    }
-    if (!IsWord(year) || !IsWord(month) || !IsWord(day))
-        return false;
-    const auto y = static_cast<std::uint16_t>(*year);
-    const auto m = static_cast<std::uint16_t>(*month);
-    const auto d = static_cast<std::uint16_t>(*day);
-    return ValidDate(y, m, d) == 0 && ValidFiscalDate(y, m, d, FYear, FMnth);
-}
-
 bool TDateInputLine::Valid(std::uint16_t command) {
     SetLineText(*this, Slashed(Data));
     if (command == cmValid || command == cmCancel)
         return TInputLine::Valid(command);
-    if (!IsFiscalDate()) {
+    if (!FiscalDateData(Data, MaxLen, FYear, FMnth)) {
         ReportFieldError(*this, IncorrectDate);
         // The user corrects the date in the order in which dates are typed.
         Data = MonthFirst(Data);

@@ -3,6 +3,9 @@
 #include "tv/controls/input_line.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // An input line for a date within a fiscal year. Dates are typed month first
 // (3/7/93, 03/07/1993; "-" and "." may stand for "/") and stored year first
@@ -32,9 +35,13 @@ public:
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;
     static TObject* Build(TStream& s);
-
-private:
-    bool IsFiscalDate() const;
 };
 
 extern const TStreamRec RDateInputLine;
+
+// The text GetData hands over (year first, 1993/03/07) for a text typed into a line of
+// maxLen characters for the fiscal year fYear/fMnth, when Valid(cmOK) would accept it;
+// nullopt when Valid would refuse it. The line runs the same checks, so a date given
+// without a dialog is taken exactly as the line would take it.
+std::optional<std::string> FiscalDateData(std::string_view typed, int maxLen, std::uint16_t fYear,
+                                          std::uint16_t fMnth);

@@ -38,7 +38,47 @@ std::string MoneyOnly(std::string_view text) {
 // call once it has six integer digits.
 std::string MoneyText(std::string_view text) { return DollarStr(WithoutCommas(text)).Str(); }
 
+// The text cut to a line of maxLen characters, as the line holds it.
+std::string Cut(std::string text, int maxLen) {
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(maxLen, 0))));
+    return text;
+}
+
+// The text GetData stores for a text of money characters: its money text where that fits
+// the line, otherwise the text as it is.
+std::string StoredMoney(std::string_view text, int maxLen) {
+    std::string money = MoneyText(text);
+    return money.size() <= static_cast<std::size_t>(std::max(maxLen, 0)) ? money
+                                                                         : std::string(text);
+}
+
+// True when a line's text of money characters reads as an amount from rMin to rMax whose
+// money text fits the line.
+bool IsAmountInRange(std::string_view text, int maxLen, TReal6 rMin, TReal6 rMax) {
+    int code = 0;
+    // Compared as it would be stored, so that a limit typed itself passes:
+    // the six-byte real of 0.99 lies just below the double of 0.99.
+    const double value = TReal6(ValReal(WithoutCommas(text), code)).ToDouble();
+    return code == 0 && value >= rMin.ToDouble() && value <= rMax.ToDouble() &&
+           MoneyText(text).size() <= static_cast<std::size_t>(std::max(maxLen, 0));
+}
+
 } // namespace
+
+std::optional<std::string> MoneyData(std::string_view typed, int maxLen, TReal6 rMin, TReal6 rMax) {
+    // What Valid leaves in the line, and then what GetData makes of it.
+    std::string text = Cut(MoneyOnly(typed), maxLen);
+    if (text.empty())
+        text = Cut("0.00", maxLen);
+    if (!IsAmountInRange(text, maxLen, rMin, rMax))
+        return std::nullopt;
+    return Cut(StoredMoney(text, maxLen), maxLen);
+}
+
+std::string MoneyRangeMessage(TReal6 rMin, TReal6 rMax) {
+    return "Number must be from " + RealStr(rMin.ToDouble(), 12, 2).Str() + " to " +
+           RealStr(rMax.ToDouble(), 12, 2).Str() + ".";
+}
 
 const TStreamRec RDollarInputLine{otDollarInputLine, TDollarInputLine::Build, "TDollarInputLine"};
 
@@ -59,9 +99,7 @@ void TDollarInputLine::Store(TStream& s) const {
 TObject* TDollarInputLine::Build(TStream& s) { return new TDollarInputLine(s); }
 
 void TDollarInputLine::GetData(void* rec) {
-    const std::string typed = MoneyOnly(Data);
-    const std::string money = MoneyText(typed);
-    SetLineText(*this, money.size() <= static_cast<std::size_t>(MaxLen) ? money : typed);
+    SetLineText(*this, StoredMoney(MoneyOnly(Data), MaxLen));
     TInputLine::GetData(rec);
 }
 
@@ -71,14 +109,8 @@ bool TDollarInputLine::Valid(std::uint16_t command) {
         return TInputLine::Valid(command);
     if (Data.empty())
         SetLineText(*this, "0.00");
-    int code = 0;
-    // Compared as it would be stored, so that a limit typed itself passes:
-    // the six-byte real of 0.99 lies just below the double of 0.99.
-    const double value = TReal6(ValReal(WithoutCommas(Data), code)).ToDouble();
-    if (code != 0 || value < RMin.ToDouble() || value > RMax.ToDouble() ||
-        MoneyText(Data).size() > static_cast<std::size_t>(MaxLen)) {
-        ReportFieldError(*this, "Number must be from " + RealStr(RMin.ToDouble(), 12, 2).Str() +
-                                    " to " + RealStr(RMax.ToDouble(), 12, 2).Str() + ".");
+    if (!MoneyData(Data, MaxLen, RMin, RMax)) {
+        ReportFieldError(*this, MoneyRangeMessage(RMin, RMax));
         SelectAll(true);
         return false;
     }

@@ -3,6 +3,10 @@
 #include "tv/controls/input_line.h"
 #include "tv/objects/real6.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 // An input line for an amount of money from RMin to RMax. Characters that
 // money text does not use are dropped from the text; GetData then writes it
 // as money text (1234.5 becomes 1,234.50) and hands that over. An empty
@@ -31,3 +35,12 @@ public:
 };
 
 extern const TStreamRec RDollarInputLine;
+
+// The money text GetData hands over ("1,234.50") for a text typed into a line of maxLen
+// characters with the limits rMin and rMax, when Valid(cmOK) would accept it (an empty text
+// counts as 0.00); nullopt when Valid would refuse it. The line runs the same checks, so an
+// amount given without a dialog is taken exactly as the line would take it.
+std::optional<std::string> MoneyData(std::string_view typed, int maxLen, TReal6 rMin, TReal6 rMax);
+
+// The message Valid shows for an amount out of range: "Number must be from ... to ...".
+std::string MoneyRangeMessage(TReal6 rMin, TReal6 rMax);

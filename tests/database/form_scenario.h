@@ -5,6 +5,7 @@
 #include "database/list_dialog.h"
 
 #include "database/commands.h"
+#include "database/make_receipt.h"
 #include "database/receipt.h"
 #include "fields/register_fields.h"
 #include "tv/controls/static_text.h"
@@ -34,20 +35,6 @@ struct TFakeList : TDialog, TFormSaver {
     bool Refuse = false;
     std::deque<TDataRec> Stored;
 };
-
-inline TDataRec Receipt(std::string_view date, std::string_view acct, std::string_view name,
-                        std::string_view amount, std::string_view addr, std::uint16_t type,
-                        std::uint16_t paidBy) {
-    TDataRec r{};
-    SetFieldText(r.RcptDate, date);
-    SetFieldText(r.Acct, acct);
-    SetFieldText(r.Name, name);
-    SetFieldText(r.RcptAmnt, amount);
-    SetFieldText(r.RcptAddr, addr);
-    r.SetRcptType(type);
-    r.SetPaidBy(paidBy);
-    return r;
-}
 
 inline const std::string SaveQuestion = "\x03"
                                         "Form data has been modified. Save? ";

@@ -10,109 +10,12 @@ work="$E2E_DIR/work"
 data="$work/AT199207.RCT"
 bak="$work/AT199207.BAK"
 
-sgr() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
-click() { sgr 0 $(($1 + 1)) $(($2 + 1)) M; sgr 0 $(($1 + 1)) $(($2 + 1)) m; }
-absent() { ! e2e_screen | grep -qF -- "$1"; }
-sum() { md5sum <"$1" | cut -d' ' -f1; }
-# changed FILE SUM: the file is there and its bytes are no longer SUM.
-changed() { [ -s "$1" ] && [ "$(sum "$1")" != "$2" ]; }
-started() {
-    e2e_wait "Tillwright 1.1" && e2e_keys Enter && e2e_wait_gone "Tillwright 1.1"
-}
-
-# until_ok COMMAND...: waits up to five seconds for the command to succeed.
-until_ok() {
-    local i=0
-    while [ $i -lt 100 ]; do
-        "$@" && return 0
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
-
-# A message box stands in the middle of the 80 by 25 screen, rows 8 to 16,
-# with its title on the top row and its text in columns 23 to 57. The text
-# wraps at blanks, and inside a word wider than the box, so blanks play no
-# part in the comparison.
-box_text() {
-    e2e_screen | sed -n 10,15p |
-        LC_ALL=C.UTF-8 bash -c 'while IFS= read -r l; do printf "%s" "${l:23:35}"; done' |
-        tr -d ' '
-}
-box_is() { e2e_line 8 | grep -qF -- " $1 " && box_text | grep -qF -- "$(tr -d ' ' <<<"$2")"; }
-no_box() { ! e2e_line 8 | grep -qE -- " (Warning|Error|Information) "; }
-# box KIND TEXT: waits until a box of that kind (Warning, Error,
-# Information) says TEXT.
-box() { until_ok box_is "$1" "$2"; }
-# answer KEY: presses a key in the message box and waits until it is gone.
-answer() { e2e_keys "$1" && until_ok no_box; }
-
-# The list window stands at the right edge, columns 42 to 79; its keys are
-# in columns 45 to 63 from row 5, after the blank a list line starts with.
-# The title in the double-lined frame of the active window.
-LIST_TITLE="═ AT199207 ═"
-FORM_TITLE="Acme Tools Receipt Record"
-open_file() {
-    e2e_keys F3
-    e2e_wait "Open File" || return 1
-    e2e_keys -l "AT199207.RCT"
-    e2e_keys Enter
-    e2e_wait_gone "Open File"
-}
-opened() { open_file && e2e_wait "$LIST_TITLE"; }
-# The window is gone, not only behind another one (such as the progress
-# window of a save), where its title stands in a single-lined frame.
-closed() { e2e_wait_gone " AT199207 "; }
-# The lines of the key list, without trailing blanks, joined by "|".
-list_keys() {
-    local r out="" line
-    for ((r = 5; r < 15; r++)); do
-        line=$(e2e_cells $r 45 19 | sed 's/ *$//')
-        [ -n "$line" ] && out="$out${out:+|}$line"
-    done
-    echo "$out"
-}
-keys_are() { until_ok test "$(list_keys)" = "$1"; }
-# new_receipt DATE ACCOUNT NAME AMOUNT ADDRESS CATEGORY_DOWNS PAID_DOWNS:
-# Ins, the fields in their Tab order, the radio buttons moved down, Enter
-# for the default button Save.
-new_receipt() {
-    e2e_keys IC
-    e2e_wait "$FORM_TITLE" || return 1
-    local f
-    for f in "$1" "$2" "$3" "$4" "$5"; do
-        [ -n "$f" ] && e2e_keys -l "$f"
-        e2e_keys Tab
-    done
-    local i
-    for ((i = 0; i < $6; i++)); do e2e_keys Down; done
-    e2e_keys Tab
-    for ((i = 0; i < $7; i++)); do e2e_keys Down; done
-    e2e_keys Enter
-    e2e_wait_gone "$FORM_TITLE"
-}
-find_name() {
-    e2e_keys M-i
-    e2e_wait "Find Receipt By Name" || return 1
-    e2e_keys -l "$1"
-    e2e_keys Enter
-    e2e_wait_gone "Find Receipt By Name"
-}
-# form_shows NAME: the form of the receipt of that name is open.
-form_shows() { e2e_wait "$FORM_TITLE" && e2e_wait "Name      $1 "; }
-close_form() { e2e_keys Escape && e2e_wait_gone "$FORM_TITLE"; }
+. "$here/list_lib.sh"
 
 # ---- File, New, then File, Open: an empty list at the right edge.
 e2e_start "$bin" 80 25
 started
-e2e_keys M-f n
-e2e_wait "Create Fiscal Year File"
-e2e_keys -l 1992
-e2e_keys Tab Down Down Down Down Down Down Tab
-e2e_keys -l "Acme Tools"
-e2e_keys Enter
-e2e_wait_gone "Create Fiscal Year File"
+create_file
 e2e_check "File, New writes AT199207.RCT" test -s "$data"
 e2e_check "F3 opens it in a window titled AT199207" opened
 e2e_check "the window stands at the right edge" test "$(e2e_cells 2 42 10)" = "╔═[■]═════"

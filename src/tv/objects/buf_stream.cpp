@@ -9,6 +9,13 @@ TBufStream::TBufStream(const std::string& name, std::uint16_t mode, std::size_t 
         HandlePos = 0;
 }
 
+TBufStream::TBufStream(int handle, std::size_t bufSize) : TDosStream(handle), Buffer(bufSize) {
+    // Positions count from where the descriptor stands, so a stream that is
+    // only written never seeks: a pipe or a terminal cannot.
+    if (Status == stOk)
+        HandlePos = 0;
+}
+
 TBufStream::~TBufStream() {
     if (Status == stOk)
         FlushBuffer();

@@ -14,6 +14,9 @@
 class TBufStream : public TDosStream {
 public:
     TBufStream(const std::string& name, std::uint16_t mode, std::size_t bufSize);
+    // A stream on an open descriptor it takes over (see TDosStream), its
+    // position 0 being where the descriptor stands.
+    TBufStream(int handle, std::size_t bufSize);
     // Writes what is still buffered; see TStream about failures reported here.
     ~TBufStream() override;
 

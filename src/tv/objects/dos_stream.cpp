@@ -32,9 +32,22 @@ TDosStream::TDosStream(const std::string& name, std::uint16_t mode) {
         TStream::Error(stInitError, errno);
 }
 
+TDosStream::TDosStream(int handle) : Handle(handle) {
+    if (Handle < 0)
+        TStream::Error(stInitError, errno);
+}
+
 TDosStream::~TDosStream() {
     if (Handle >= 0)
         FileSystem().Close(Handle);
+}
+
+bool TDosStream::CloseHandle() {
+    if (Handle < 0)
+        return true;
+    const int rc = FileSystem().Close(Handle);
+    Handle = -1;
+    return rc == 0;
 }
 
 bool TDosStream::Lock() {

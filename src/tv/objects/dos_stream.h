@@ -13,6 +13,10 @@
 class TDosStream : public TStream {
 public:
     TDosStream(const std::string& name, std::uint16_t mode);
+    // Takes over an open descriptor, closed with the stream; a negative one
+    // (a destination that could not be opened) gives stInitError with errno
+    // as ErrorInfo.
+    explicit TDosStream(int handle);
     ~TDosStream() override;
 
     // Takes an advisory lock on the file for as long as the stream keeps it
@@ -32,6 +36,11 @@ protected:
     // Reads up to count bytes at the file's position and returns how many it got: less
     // than count only at the end of the file or after an error (reported as stReadError).
     std::size_t ReadUpTo(void* buf, std::size_t count);
+
+    // Closes the file before the stream ends, so that whoever reads at its
+    // other end sees the end of the data; false with errno set when the
+    // close failed. Later writes fail as on a stream that never opened.
+    bool CloseHandle();
 
 private:
     int Handle = -1;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+// The reports from the command line:
+//   tillwrt journal|accounts|cash FILE.RCT [options] [-o FILE]
+// Each option sets the field of the same name in the report's dialog and is
+// checked as that field checks what is typed; the report goes to the
+// standard output, or to FILE, byte for byte as the printer receives it.
+
+// Exit codes: 0 printed; 1 the output could not be written; 2 a refused
+// option or value, or a data file that cannot be read (nothing is written).
+bool IsReportCommand(std::string_view name);
+int ReportCommand(int argc, char** argv);
+
+// The lines of the usage text that tell of the report commands.
+extern const char* const ReportUsage;

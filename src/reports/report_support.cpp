@@ -1,0 +1,207 @@
+#include "reports/report_support.h"
+
+#include "database/commands.h"
+#include "database/data_collection.h"
+#include "database/receipt.h"
+#include "fields/date_input_line.h"
+#include "reports/printer/printer.h"
+#include "reports/printer/wait.h"
+#include "tv/app/program.h"
+#include "tv/controls/history.h"
+#include "tv/controls/label.h"
+#include "tv/controls/radio_buttons.h"
+#include "tv/core/commands.h"
+#include "tv/dialogs/dialog.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/objects/decimal.h"
+#include "tv/objects/memory.h"
+#include "util/date_util.h"
+#include "util/str_util.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view TotalFor = "               Total for ";
+
+// Count characters c, none for a count below 1.
+std::string Fill(int count, char c) {
+    return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
+}
+
+// A stored date month first: 1992/03/07 gives 03/07/1992. The common shape
+// is moved directly, which is what the conversion does with it too: a year's
+// report has a date on every line.
+std::string ModStdDate(std::string_view stored) {
+    if (stored.size() == 10 && stored[4] == '/' && stored[7] == '/') {
+        std::string d(stored.substr(5));
+        d += '/';
+        d += stored.substr(0, 4);
+        return d;
+    }
+    return ConvertDateStr(stored, DateType::Reverse, DateType::ModStd).Str();
+}
+
+} // namespace
+
+TFiscalCalendar::TFiscalCalendar(std::uint16_t fiscalYear, std::uint16_t fiscalMonth) {
+    std::uint16_t year = fiscalYear;
+    std::uint16_t month = fiscalMonth;
+    for (std::size_t i = 0; i < Months.size(); ++i) {
+        Months[i] = month;
+        MonthEnd[i] = GetDateStr(year, month, DaysInMonth(year, month), DateType::Reverse).Str();
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    for (std::size_t q = 0; q < QuarterEnd.size(); ++q)
+        QuarterEnd[q] = MonthEnd[q * 3 + 2];
+}
+
+std::string TFiscalCalendar::FirstDay() const { return MonthEnd[0].substr(0, 8) + "01"; }
+
+int TFiscalCalendar::MonthPosition(std::string_view date) const {
+    // Characters 6 and 7 of a stored date are its month.
+    const std::string_view digits = date.size() > 5 ? date.substr(5, 2) : std::string_view();
+    int code = 0;
+    const std::int32_t m = ValInt(digits, code);
+    if (code != 0)
+        return 0;
+    for (std::size_t i = 0; i < Months.size(); ++i)
+        if (Months[i] == m)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int TFiscalCalendar::FiscalMonthOf(std::string_view date, int current) const {
+    const int pos = MonthPosition(date);
+    return pos != 0 ? pos : current;
+}
+
+int TFiscalCalendar::FiscalQuarterOf(std::string_view date, int current) const {
+    const int pos = MonthPosition(date);
+    return pos != 0 ? (pos + 2) / 3 : current;
+}
+
+std::string_view QuarterName(int quarter) {
+    switch (quarter) {
+    case 1:
+        return "1st Quarter";
+    case 2:
+        return "2nd Quarter";
+    case 3:
+        return "3rd Quarter";
+    case 4:
+        return "4th Quarter";
+    default:
+        return "";
+    }
+}
+
+std::string_view PortName(std::uint16_t choice) {
+    switch (choice) {
+    case 1:
+        return "LPT2";
+    case 2:
+        return "LPT3";
+    default:
+        return "LPT1";
+    }
+}
+
+std::string BusinessNameOf(const TDataCollection& collection) {
+    return collection.BusinessName ? std::string(PStrText(collection.BusinessName)) : "";
+}
+
+void SetReportHeaders(TPrinter& printer, std::string_view title, std::string_view beginDate,
+                      std::string_view endDate) {
+    printer.Header[0] = CenterStr(title, 80).Str();
+    printer.Header[1] =
+        CenterStr("for " + ModStdDate(beginDate) + " to " + ModStdDate(endDate), 80).Str();
+    printer.Header[2] = " ";
+    printer.Header[3] =
+        "  Acct #    Account Name" + Fill(28, ' ') + "Date" + Fill(10, ' ') + "Amount";
+    printer.Header[4] = " ";
+}
+
+std::string DetailLine(std::string_view acct, std::string_view name, std::string_view date,
+                       std::string_view amount) {
+    std::string line;
+    line.reserve(80);
+    line += acct;
+    line.append(static_cast<std::size_t>(std::max(10 - static_cast<int>(acct.size()), 0)), ' ');
+    line += name;
+    line.append(static_cast<std::size_t>(std::max(38 - static_cast<int>(name.size()), 0)), ' ');
+    line += ModStdDate(date);
+    line.append(static_cast<std::size_t>(std::max(12 - static_cast<int>(date.size()), 0)), ' ');
+    // The amount right-aligned in 12 columns; a longer one keeps its first 12.
+    const std::string_view a = amount.substr(0, 12);
+    line.append(12 - a.size(), ' ');
+    line += a;
+    return line;
+}
+
+void PrintNamedTotal(TPrinter& printer, std::string_view name, TMoney amount) {
+    if (amount <= TMoney())
+        return;
+    const Str255 text = MoneyStr(amount);
+    printer.Print(std::string(TotalFor) + std::string(name) +
+                  Fill(46 - static_cast<int>(name.size() + text.size()), '.') + " " + text.Str());
+}
+
+void PrintGrandTotal(TPrinter& printer, TMoney total) {
+    const Str255 text = MoneyStr(total);
+    printer.BlankLine();
+    printer.Print("     Total " + Fill(60 - static_cast<int>(text.size()), '.') + " " + text.Str());
+}
+
+void WriteReport(TPrinter& printer, const std::function<void(TPrinter&)>& write) {
+    write(printer);
+    printer.Print(FormFeed);
+}
+
+void RunReport(std::uint16_t printerChoice, const std::function<void(TPrinter&)>& write) {
+    TWindow* wait = Wait("Printing ...");
+    bool printed;
+    std::string failure;
+    {
+        TPrinter printer(PortName(printerChoice));
+        WriteReport(printer, write);
+        printed = printer.Close();
+        if (!printed)
+            failure = "\x03"
+                      "Cannot print to " +
+                      printer.Destination() + ":\r\x03" + printer.Failure();
+    }
+    CloseWait(wait);
+    if (printed)
+        MessageBox("\x03The report was printed.", mfConfirmation | mfOKButton);
+    else
+        MessageBox(failure, mfError | mfOKButton);
+}
+
+bool RunReportDialog(TDialog* dialog, void* data) {
+    if (!Application) {
+        delete dialog;
+        return false;
+    }
+    return Application->ExecuteDialog(dialog, data) != cmCancel;
+}
+
+TDateInputLine* InsertReportDate(TGroup& dialog, int y, std::string_view label,
+                                 const TDataCollection& collection) {
+    auto* line = new TDateInputLine(TRect(18, y, 32, y + 1), DateWidth, collection.FiscalYear,
+                                    collection.FiscalMonth);
+    dialog.Insert(line);
+    dialog.Insert(new TLabel(TRect(2, y, 17, y + 1), label, line));
+    dialog.Insert(new THistory(TRect(34, y, 37, y + 1), line, hlReceiptDate));
+    return line;
+}
+
+void InsertPrinterChoice(TGroup& dialog, const TRect& bounds) {
+    auto* ports = new TRadioButtons(bounds, {"LPT1", "LPT2", "LPT3"});
+    dialog.Insert(ports);
+    dialog.Insert(
+        new TLabel(TRect(bounds.A.X, bounds.A.Y - 1, bounds.B.X, bounds.A.Y), "Printer", ports));
+}

@@ -1,0 +1,160 @@
+#include "app/report_command.h"
+
+#include "app/rcpt_app.h"
+#include "database/data_file.h"
+#include "reports/journal.h"
+#include "reports/report_fixture.h"
+#include "tv/objects/resource_file.h"
+#include "util/date_util.h"
+
+#include <fcntl.h>
+
+namespace {
+
+class ReportCommandTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        RegisterProgramTypes();
+        InitDates();
+        Data = (Dir / "AT199207.RCT").string();
+        Out = (Dir / "out.txt").string();
+        const auto c =
+            Collection({Rcpt("1992/07/15", "    42", "Jane Doe", "10.00", 1, 1, "Main St"),
+                        Rcpt("1992/08/01", "     7", "Zed Hardware", "1,234.50"),
+                        Rcpt("1993/01/04", "ABCDEF", "Letters Inc", "5.00")});
+        std::unique_ptr<TResourceFile> file = OpenDataFile(Data, stCreate);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->Put(c.get(), FormDataKey));
+    }
+
+    // Runs the command line (after "tillwrt") with the output to Out; the
+    // exit code, and the standard error in Err.
+    int Run(std::vector<std::string> words, bool toFile = true) {
+        words.insert(words.begin(), "tillwrt");
+        if (toFile) {
+            words.push_back("-o");
+            words.push_back(Out);
+        }
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        ::testing::internal::CaptureStderr();
+        const int code = ReportCommand(static_cast<int>(argv.size()), argv.data());
+        Err = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    std::string Output() const {
+        std::ifstream in(Out, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // The journal the dialog would print with these options.
+    std::string Journal(std::string_view begin, std::string_view end, std::uint16_t bits) {
+        std::unique_ptr<TResourceFile> file = OpenDataFile(Data, stOpenRead);
+        std::unique_ptr<TObject> obj(file->Get(FormDataKey));
+        const auto& c = dynamic_cast<const TDataCollection&>(*obj);
+        TJournalOptions o = JournalDefaults(c);
+        SetFieldText(o.BeginDate, begin);
+        SetFieldText(o.EndDate, end);
+        o.ReportOptions.Set(bits);
+        return Printed([&](TPrinter& p) { WriteJournal(p, c, o); });
+    }
+
+    std::string Data, Out, Err;
+};
+
+TEST_F(ReportCommandTest, OptionsAreTheDialogsFields) {
+    struct Case {
+        std::vector<std::string> Words;
+        std::string Begin, End;
+        std::uint16_t Bits;
+    };
+    const Case cases[] = {
+        {{}, "1992/07/01", "1993/06/30", joDetail}, // the dialog's defaults
+        {{"--from", "08/01/1992", "--to=12/31/1992"}, "1992/08/01", "1992/12/31", joDetail},
+        // Any check box given: exactly those.
+        {{"--address"}, "1992/07/01", "1993/06/30", joAddress},
+        {{"--by-month", "--detail", "--by-category"},
+         "1992/07/01",
+         "1993/06/30",
+         joByMonth | joDetail | joByCategory},
+        {{"--from", "1-4-93"}, "1993/01/04", "1993/06/30", joDetail},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"journal", Data};
+        words.insert(words.end(), c.Words.begin(), c.Words.end());
+        EXPECT_EQ(Run(words), 0) << Err;
+        EXPECT_EQ(Err, "");
+        EXPECT_EQ(Output(), Journal(c.Begin, c.End, c.Bits)) << words.size();
+    }
+}
+
+TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
+    struct Case {
+        std::vector<std::string> Words;
+        std::string Message;
+        bool ToFile = true; // with -o Out after the words
+    };
+    const Case cases[] = {
+        {{"journal", Data, "--from", "07/01/1993"},
+         "tillwrt: --from 07/01/1993: is no date of the file's fiscal year (type it month "
+         "first, as 03/07/1993)\n"},
+        {{"cash", Data, "--date", "7/15/92", "--pennies", "100.01"},
+         "tillwrt: --pennies 100.01: Number must be from 0.00 to 100.00.\n"},
+        {{"cash", Data, "--date", "7/15/92", "--cash-fund", "10,000"},
+         "tillwrt: --cash-fund 10,000: Number must be from 0.00 to 9999.99.\n"},
+        // As in the dialog, 12/31/92 has no shape a report date may take.
+        {{"accounts", Data, "--to", "12/31/92"}, "tillwrt: --to 12/31/92: is no date"},
+        // Today lies outside the file's fiscal year, so the dialog's default
+        // date would be refused at OK as well.
+        {{"cash", Data}, "tillwrt: --date (the default) "},
+        {{"cash", Data, "--date", "7/15/92", "--clerk", std::string(31, 'x')},
+         "tillwrt: --clerk " + std::string(31, 'x') + ": is longer than 30 characters\n"},
+        {{"cash", Data, "--date", "7/15/92", "--clerk", "\xE2\x82\xAC"},
+         "tillwrt: --clerk \xE2\x82\xAC: holds a character a data file cannot keep\n"},
+        {{"accounts", Data, "--first-account", "1234567"},
+         "tillwrt: --first-account 1234567: is longer than 6 characters\n"},
+        {{"journal", Data, "--bogus"}, "tillwrt: journal has no option --bogus\n"},
+        {{"journal", Data, "--detail=yes"}, "tillwrt: --detail takes no value\n"},
+        {{"journal", Data, "--from"}, "tillwrt: --from needs a value\n", false},
+        {{"journal"}, "tillwrt: journal needs a data file (FILE.RCT)\n"},
+        {{"journal", Data, Data}, "tillwrt: journal takes one data file, not also " + Data + "\n"},
+        {{"journal", (Dir / "NONE.RCT").string()},
+         "tillwrt: " + (Dir / "NONE.RCT").string() + ": No such file or directory\n"},
+        {{"journal", Out}, "tillwrt: " + Out + ": is no data file, or it is damaged\n", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Out);
+        const bool badFile = c.Words.size() == 2 && c.Words[1] == Out;
+        if (badFile)
+            std::ofstream(Out) << "not a data file";
+        EXPECT_EQ(Run(c.Words, c.ToFile), 2) << c.Message;
+        EXPECT_EQ(Err.substr(0, c.Message.size()), c.Message);
+        EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << Err;
+        if (!badFile) {
+            EXPECT_FALSE(std::filesystem::exists(Out)) << c.Message;
+        }
+    }
+}
+
+TEST_F(ReportCommandTest, AnOutputThatFailsIsReportedAndExits1) {
+    const std::string dir = Dir.string();
+    EXPECT_EQ(Run({"journal", Data, "-o", dir}, false), 1);
+    EXPECT_EQ(Err, "tillwrt: cannot print to " + dir + ": Is a directory\n");
+
+    // The standard output on a full device.
+    const int saved = ::dup(STDOUT_FILENO);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ::dup2(full, STDOUT_FILENO);
+    const int code = Run({"journal", Data}, false);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(full);
+    ::close(saved);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Err, "tillwrt: cannot print to the standard output: No space left on device\n");
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "reports/journal.h"
+
+#include "reports/report_fixture.h"
+
+namespace {
+
+class JournalTest : public ReportTest {
+protected:
+    std::string Journal(const TDataCollection& c, std::uint16_t options,
+                        std::string_view begin = "1992/07/01",
+                        std::string_view end = "1993/06/30") {
+        TJournalOptions o = JournalDefaults(c);
+        SetFieldText(o.BeginDate, begin);
+        SetFieldText(o.EndDate, end);
+        o.ReportOptions.Set(options);
+        return Printed([&](TPrinter& p) { WriteJournal(p, c, o); });
+    }
+};
+
+const std::string Header = JournalHeader("Acme Tools Tillwright", "for 07/01/1992 to 06/30/1993");
+
+TEST_F(JournalTest, DefaultsAreTheFiscalYearWithTheDetail) {
+    const auto c = Collection({});
+    const TJournalOptions o = JournalDefaults(*c);
+    EXPECT_EQ(FieldText(o.BeginDate), "1992/07/01");
+    EXPECT_EQ(FieldText(o.EndDate), "1993/06/30");
+    EXPECT_EQ(o.ReportOptions.Get(), joDetail);
+    EXPECT_EQ(o.PrinterPort.Get(), 0);
+}
+
+TEST_F(JournalTest, DetailLinesInCollectionOrderAndTheTotal) {
+    const auto c = Collection({Rcpt("1992/08/01", "     7", "Zed Hardware", "1,234.50"),
+                               Rcpt("1992/07/15", "    42", "Jane Doe", "10.00")});
+    EXPECT_EQ(Journal(*c, joDetail),
+              Header +
+                  Lines({
+                      "    42    Jane Doe                              07/15/1992         10.00",
+                      "     7    Zed Hardware                          08/01/1992      1,234.50",
+                      "",
+                      "     Total .................................................... 1,244.50",
+                  }) +
+                  ClosingLine);
+}
+
+TEST_F(JournalTest, EverySubtotalInItsOrder) {
+    const auto c = Collection({
+        Rcpt("1992/07/15", "    42", "Jane Doe", "10.00", CashSale, Cash, "12 Main St"),
+        Rcpt("1992/07/15", "    43", "John Roe", "5.00", SaleTax),
+        Rcpt("1992/08/03", "    42", "Jane Doe", "0.00", CashSale), // a zero day and month
+        Rcpt("1992/10/01", "    44", "Ann Poe", "20.00", AcctRec, Cash, "Box 7"),
+    });
+    EXPECT_EQ(Journal(*c, 0x3F),
+              Header +
+                  Lines({
+                      "", // the quarter block of the first receipt
+                      "    42    Jane Doe                              07/15/1992         10.00",
+                      "              12 Main St",
+                      "    43    John Roe                              07/15/1992          5.00",
+                      "              ",
+                      "",
+                      "               Total for 07/15/1992............................... 15.00",
+                      "",
+                      "",
+                      "               Total for 07/31/1992............................... 15.00",
+                      "",
+                      "    42    Jane Doe                              08/03/1992          0.00",
+                      "              ",
+                      "",
+                      "               Total for 1st Quarter.............................. 15.00",
+                      "",
+                      "    44    Ann Poe                               10/01/1992         20.00",
+                      "              Box 7",
+                      "",
+                      "               Total for 10/01/1992............................... 20.00",
+                      "",
+                      "",
+                      "               Total for 10/31/1992............................... 20.00",
+                      "",
+                      "",
+                      "               Total for 2nd Quarter.............................. 20.00",
+                      "",
+                      "",
+                      "     Total ....................................................... 35.00",
+                      "",
+                      "",
+                      "               Total for Accounts Receivable...................... 20.00",
+                      "               Total for Cash Sales............................... 10.00",
+                      "               Total for Sales Tax Collected....................... 5.00",
+                  }) +
+                  ClosingLine);
+}
+
+TEST_F(JournalTest, AddressesWithoutDetailAndAnUnreadableAmount) {
+    const auto c =
+        Collection({Rcpt("1992/07/15", "    42", "Jane Doe", "10.00", 1, 1, "12 Main St"),
+                    Rcpt("1992/07/16", "    43", "John Roe", "ten", 1, 1, "Box 7")});
+    EXPECT_EQ(
+        Journal(*c, joAddress),
+        Header +
+            Lines({"              12 Main St", "              Box 7", "",
+                   "     Total ....................................................... 10.00"}) +
+            ClosingLine);
+}
+
+TEST_F(JournalTest, ANarrowRangeShowsItsDatesAndOnlyItsReceipts) {
+    const auto c = Collection({Rcpt("1992/07/31", "    42", "Jane Doe", "10.00"),
+                               Rcpt("1992/08/01", "    43", "John Roe", "5.00"),
+                               Rcpt("1992/08/31", "    44", "Ann Poe", "1.00"),
+                               Rcpt("1992/09/01", "    45", "Al Moe", "2.00")});
+    EXPECT_EQ(Journal(*c, joDetail, "1992/08/01", "1992/08/31"),
+              JournalHeader("Acme Tools Tillwright", "for 08/01/1992 to 08/31/1992") +
+                  Lines({
+                      "    43    John Roe                              08/01/1992          5.00",
+                      "    44    Ann Poe                               08/31/1992          1.00",
+                      "",
+                      "     Total ........................................................ 6.00",
+                  }) +
+                  ClosingLine);
+    // Nothing in range: the headers, the blank lines asked for (the first
+    // is the page break) and a total of 0.00.
+    EXPECT_EQ(Journal(*c, 0x3F, "1993/01/01", "1993/01/31"),
+              JournalHeader("Acme Tools Tillwright", "for 01/01/1993 to 01/31/1993") +
+                  Lines({"", "",
+                         "     Total ........................................................ 0.00",
+                         "", ""}) +
+                  ClosingLine);
+}
+
+TEST_F(JournalTest, TotalsAreExactToTheCent) {
+    // Ten thousand receipts of 0.10 drift in binary reals; the sum is 1,000.00.
+    auto c = Collection({});
+    for (int i = 0; i < 10000; ++i) {
+        Add(*c, Rcpt("1992/07/15", "    42", "Jane Doe", "0.10"));
+    }
+    const std::string out = Journal(*c, joByCategory);
+    EXPECT_NE(
+        out.find("     Total .................................................... 1,000.00\r\n"),
+        std::string::npos);
+    EXPECT_NE(out.find("Total for Cash Sales............................ 1,000.00\r\n"),
+              std::string::npos);
+}
+
+TEST_F(JournalTest, LongReportsBreakPagesWithTheHeaders) {
+    auto c = Collection({});
+    for (int i = 0; i < 57; ++i) {
+        Add(*c, Rcpt("1992/07/15", "    42", "Jane Doe", "1.00"));
+    }
+    const std::string line =
+        "    42    Jane Doe                              07/15/1992          1.00\r\n";
+    std::string expected = Header;
+    for (int i = 0; i < 56; ++i)
+        expected += line;
+    expected +=
+        "\x0C" + Header + line +
+        Lines({"", "     Total ....................................................... 57.00"}) +
+        ClosingLine;
+    EXPECT_EQ(Journal(*c, joDetail), expected);
+}
+
+} // namespace
