@@ -10,7 +10,7 @@
 #include "tv/controls/input_line.h"
 
 #include "reports/report_fixture.h"
-#include "tv/dialogs/scenario.h"
+#include "reports/report_screen.h"
 
 #include <cstdlib>
 #include <map>
@@ -33,15 +33,6 @@ std::string Text(const std::uint8_t* field) {
 
 class AccountsReportTest : public ReportTest {
 protected:
-    // Adds a copy of the receipt, times over.
-    static void Add(TDataCollection& c, const TDataRec& r, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            void* block = MemAlloc(sizeof r);
-            std::memcpy(block, &r, sizeof r);
-            ASSERT_TRUE(c.Insert(block));
-        }
-    }
-
     // The defaults of the collection with other report options.
     static TAccountOptions Options(const TDataCollection& c, std::uint16_t bits = aoDetail) {
         TAccountOptions o = AccountDefaults(c);
@@ -302,22 +293,7 @@ TEST_F(AccountsReportTest, TheBlankLineBeforeAnAccountBecomesThePageBreak) {
 }
 
 // The dialog on a headless desktop of 80 by 23 cells.
-class AccountsDialogTest : public AccountsReportTest {
-protected:
-    THeadlessDriver Screen{80, 25};
-    std::unique_ptr<TScenarioProgram> App;
-
-    void SetUp() override {
-        AccountsReportTest::SetUp();
-        SetDriver(&Screen);
-        App = std::make_unique<TScenarioProgram>();
-    }
-    void TearDown() override {
-        App.reset();
-        SetDriver(nullptr);
-        AccountsReportTest::TearDown();
-    }
-};
+using AccountsDialogTest = WithScreen<AccountsReportTest>;
 
 TEST_F(AccountsDialogTest, ShowsTheDefaultsAndHandsBackWhatWasTyped) {
     const auto c = Collection({});

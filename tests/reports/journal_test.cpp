@@ -1,6 +1,8 @@
 #include "reports/journal.h"
 
+#include "help/help_contexts.h"
 #include "reports/report_fixture.h"
+#include "reports/report_screen.h"
 
 namespace {
 
@@ -129,9 +131,7 @@ TEST_F(JournalTest, ANarrowRangeShowsItsDatesAndOnlyItsReceipts) {
 TEST_F(JournalTest, TotalsAreExactToTheCent) {
     // Ten thousand receipts of 0.10 drift in binary reals; the sum is 1,000.00.
     auto c = Collection({});
-    for (int i = 0; i < 10000; ++i) {
-        Add(*c, Rcpt("1992/07/15", "    42", "Jane Doe", "0.10"));
-    }
+    Add(*c, Rcpt("1992/07/15", "    42", "Jane Doe", "0.10"), 10000);
     const std::string out = Journal(*c, joByCategory);
     EXPECT_NE(
         out.find("     Total .................................................... 1,000.00\r\n"),
@@ -155,6 +155,67 @@ TEST_F(JournalTest, LongReportsBreakPagesWithTheHeaders) {
         Lines({"", "     Total ....................................................... 57.00"}) +
         ClosingLine;
     EXPECT_EQ(Journal(*c, joDetail), expected);
+}
+
+using JournalDialogTest = WithScreen<JournalTest>;
+
+TEST_F(JournalDialogTest, ShowsTheDefaultsAndHandsBackWhatWasChosen) {
+    const auto c = Collection({});
+    TDialog* d = JournalDialog(*c);
+    EXPECT_EQ(d->HelpCtx, hcPrntDBox);
+    EXPECT_EQ(d->DataSize(), sizeof(TJournalOptions));
+    // Centred on the desktop, the dates month first, the focus on the first.
+    Screen.Then([&] {
+        EXPECT_EQ(Screen.Rows(TRect(20, 2, 60, 22)), (std::vector<std::string>{
+                                                         "╔═[■]══════ Print Tillwright ══════════╗",
+                                                         "║                                      ║",
+                                                         "║  beginning date  07/01/1992     ▐↓▌  ║",
+                                                         "║                                      ║",
+                                                         "║  ending date     06/30/1993     ▐↓▌  ║",
+                                                         "║                                      ║",
+                                                         "║  Report Options                      ║",
+                                                         "║  [X] Include detail                  ║",
+                                                         "║  [ ] Include address line            ║",
+                                                         "║  [ ] Subtotals by day                ║",
+                                                         "║  [ ] Subtotals by month              ║",
+                                                         "║  [ ] Subtotals by quarter            ║",
+                                                         "║  [ ] Subtotals by income category    ║",
+                                                         "║                                      ║",
+                                                         "║  Printer                             ║",
+                                                         "║  (•) LPT1      OK   ▄   Cancel  ▄    ║",
+                                                         "║  ( ) LPT2     ▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀    ║",
+                                                         "║  ( ) LPT3                            ║",
+                                                         "║                                      ║",
+                                                         "╚══════════════════════════════════════╝",
+                                                     }));
+        // The ending date, the address line instead of the detail, LPT3.
+        Screen.Key(kbTab);
+        Screen.Type("07/31/1992");
+        Screen.Keys({kbTab, kbSpace, kbDown, kbSpace, kbTab, kbDown, kbDown, kbEnter});
+    });
+    TJournalOptions o = JournalDefaults(*c);
+    ASSERT_TRUE(RunReportDialog(d, &o));
+    EXPECT_EQ(FieldText(o.BeginDate), "1992/07/01");
+    EXPECT_EQ(FieldText(o.EndDate), "1992/07/31");
+    EXPECT_EQ(o.ReportOptions.Get(), joAddress);
+    EXPECT_EQ(o.PrinterPort.Get(), 2);
+}
+
+// A port that cannot be opened is named with the reason, never reported as
+// printed.
+TEST_F(JournalDialogTest, APortThatCannotBePrintedToSaysWhereAndWhy) {
+    const TScratchPorts ports(Dir);
+    ::setenv("TILLWRT_LPT2", "/", 1); // a directory, which takes no report
+    const auto c = Collection({Rcpt("1992/07/15", "    42", "Jane Doe", "10.00")});
+    Screen.Keys({kbTab, kbTab, kbTab, kbDown, kbEnter});
+    std::string shown;
+    Screen.Then([&] {
+        shown = ScreenWords(Screen);
+        Screen.Key(kbEnter);
+    });
+    PrintJournal(*c);
+    EXPECT_NE(shown.find("Error Cannot print to /: Is a directory OK"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("printed"), std::string::npos) << shown;
 }
 
 } // namespace

@@ -110,10 +110,13 @@ protected:
             Add(*c, r);
         return c;
     }
-    static void Add(TDataCollection& c, const TDataRec& r) {
-        void* block = MemAlloc(sizeof(TDataRec));
-        std::memcpy(block, &r, sizeof r);
-        EXPECT_TRUE(c.Insert(block));
+    // Adds a copy of the receipt, times over.
+    static void Add(TDataCollection& c, const TDataRec& r, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            void* block = MemAlloc(sizeof r);
+            std::memcpy(block, &r, sizeof r);
+            ASSERT_TRUE(c.Insert(block));
+        }
     }
 
     // The bytes a writer on a file received from write, the closing line

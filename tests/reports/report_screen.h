@@ -1,0 +1,24 @@
+#pragma once
+
+// A report test with the headless screen and a program on it, for the
+// report dialogs and the whole run from the list window's call.
+#include "tv/dialogs/scenario.h"
+
+#include <memory>
+
+template <class Base> class WithScreen : public Base {
+protected:
+    THeadlessDriver Screen{80, 25};
+    std::unique_ptr<TScenarioProgram> App;
+
+    void SetUp() override {
+        Base::SetUp();
+        SetDriver(&Screen);
+        App = std::make_unique<TScenarioProgram>();
+    }
+    void TearDown() override {
+        App.reset();
+        SetDriver(nullptr);
+        Base::TearDown();
+    }
+};
