@@ -91,6 +91,27 @@ bool JoinedLess(const TLineParts& a, const TLineParts& b) {
     }
 }
 
+// A selected receipt with the first eight bytes of its joined text, packed
+// so that comparing the numbers compares those bytes: most receipts are
+// told apart by their account, in one comparison of two numbers.
+struct TSortEntry {
+    TSortEntry(const TDataRec& r, bool withAddress) : Rec(&r) {
+        const TLineParts parts(r, withAddress);
+        TJoinedReader reader(parts, 0);
+        bool ended = false;
+        for (int i = 0; i < 8; ++i) {
+            const int c = ended ? EndOfText : reader.Next();
+            ended = c == EndOfText;
+            // A text that ends packs zeros, which never order it after a
+            // longer one; equal prefixes are compared whole.
+            Prefix = (Prefix << 8) | static_cast<std::uint64_t>(ended ? 0 : c);
+        }
+    }
+
+    std::uint64_t Prefix = 0;
+    const TDataRec* Rec;
+};
+
 // The running state of one report: the totals and the account and amount
 // of the line before. The texts are those of the collection's records,
 // which outlive the run.
@@ -109,7 +130,7 @@ private:
     std::uint16_t Options;
     TMoney AccountTotal;
     std::string_view LastAcct;
-    std::string_view LastAmount;
+    TMoney LastAmount; // the value of the line before's amount text
 };
 
 void TAccounts::CloseAccount(TMoney lastLine) {
@@ -126,7 +147,7 @@ void TAccounts::Line(const TDataRec& p, bool last) {
     const std::string_view date = FieldText(p.RcptDate);
     const std::string_view amount = FieldText(p.RcptAmnt);
     if (acct != LastAcct) {
-        CloseAccount(DollarMoney(LastAmount));
+        CloseAccount(LastAmount);
         // At the top of a page this is the page break.
         Printer.BlankLine();
         LastAcct = acct;
@@ -144,7 +165,7 @@ void TAccounts::Line(const TDataRec& p, bool last) {
         Printer.Print(std::string(14, ' ') + std::string(addr));
     if (last)
         CloseAccount(a);
-    LastAmount = amount;
+    LastAmount = a;
 }
 
 } // namespace
@@ -198,24 +219,26 @@ void WriteAccounts(TPrinter& printer, const TDataCollection& collection,
 
     // Plain text comparisons of the stored texts, the account as its input
     // line right-aligned it.
-    std::vector<const TDataRec*> lines;
+    std::vector<TSortEntry> lines;
     lines.reserve(static_cast<std::size_t>(std::max(collection.Count, 0)));
     for (int i = 0; i < collection.Count; ++i) {
         const auto* p = static_cast<const TDataRec*>(collection.Items[i]);
         const std::string_view date = FieldText(p->RcptDate);
         const std::string_view acct = FieldText(p->Acct);
         if (date >= beginDate && date <= endDate && acct >= beginAcct && acct <= endAcct)
-            lines.push_back(p);
+            lines.emplace_back(*p, withAddress);
     }
     // Receipts whose joined texts are equal keep the collection's order.
     std::stable_sort(
-        lines.begin(), lines.end(), [withAddress](const TDataRec* a, const TDataRec* b) {
-            return JoinedLess(TLineParts(*a, withAddress), TLineParts(*b, withAddress));
+        lines.begin(), lines.end(), [withAddress](const TSortEntry& a, const TSortEntry& b) {
+            if (a.Prefix != b.Prefix)
+                return a.Prefix < b.Prefix;
+            return JoinedLess(TLineParts(*a.Rec, withAddress), TLineParts(*b.Rec, withAddress));
         });
 
     TAccounts report(printer, bits);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        report.Line(*lines[i], i + 1 == lines.size());
+        report.Line(*lines[i].Rec, i + 1 == lines.size());
     PrintGrandTotal(printer, report.GrandTotal);
 }
 

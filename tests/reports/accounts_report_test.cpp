@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -272,6 +273,51 @@ TEST_F(AccountsReportTest, TextsHoldingTheSeparatorPrintWholeInJoinedOrder) {
 // Page 1 holds 56 body lines: the first account's 55 receipts and its
 // subtotal. The blank line before the second account is the 57th and
 // becomes the page break.
+// Short texts from a few characters, the separator among them, so that
+// accounts, names and addresses often begin one another: the order of the
+// printed lines is that of the joined texts sorted as plain bytes.
+TEST_F(AccountsReportTest, TheOrderIsThatOfTheJoinedTextsWhateverTheyHold) {
+    std::mt19937 random(12345);
+    auto text = [&](std::size_t most) {
+        static constexpr std::string_view Chars = "1|A a";
+        std::string t(random() % (most + 1), ' ');
+        for (char& c : t)
+            c = Chars[random() % Chars.size()];
+        return t;
+    };
+    for (const bool withAddress : {false, true}) {
+        SCOPED_TRACE(withAddress);
+        auto c = Collection({});
+        std::vector<std::pair<std::string, std::string>> expected; // joined text, amount
+        for (int i = 0; i < 300; ++i) {
+            // Each receipt's amount tells it apart in the report.
+            const std::string amount = std::to_string(i + 1) + ".00";
+            const TDataRec r = Rcpt("1992/07/02", text(3), text(4), amount, 1, 1, text(3));
+            Add(*c, r);
+            std::string joined = std::string(FieldText(r.Acct)) + "|" +
+                                 std::string(FieldText(r.Name)) + "|1992/07/02|" + amount;
+            if (withAddress)
+                joined += "|" + std::string(FieldText(r.RcptAddr));
+            expected.emplace_back(joined, amount);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        TAccountOptions o = Options(*c, aoDetail | (withAddress ? aoAddress : 0));
+        SetFieldText(o.BeginAcct, "");
+        SetFieldText(o.EndAcct, "\xFF");
+        const std::string out = Report(*c, o);
+        // The amounts of the detail lines, columns 61 to 72, in printed order.
+        std::vector<std::string> printed;
+        for (std::size_t at = 0; (at = out.find("07/02/1992", at)) != std::string::npos; at += 10) {
+            const std::string column = out.substr(at + 12, 12);
+            printed.push_back(column.substr(column.find_first_not_of(' ')));
+        }
+        ASSERT_EQ(printed.size(), expected.size());
+        for (std::size_t i = 0; i < printed.size(); ++i)
+            ASSERT_EQ(printed[i], expected[i].second) << i << " " << expected[i].first;
+    }
+}
+
 TEST_F(AccountsReportTest, TheBlankLineBeforeAnAccountBecomesThePageBreak) {
     const auto c = Collection({});
     Add(*c, Rcpt("1992/07/01", "     1", "Filler", "1.00"), 55);
