@@ -12,7 +12,9 @@
 #include "database/register_database.h"
 #include "dos/paths.h"
 #include "fields/register_fields.h"
+#include "help/file/help_file.h"
 #include "help/help_contexts.h"
+#include "help/help_window.h"
 #include "reports/register_reports.h"
 #include "tv/app/desktop.h"
 #include "tv/controls/register_controls.h"
@@ -39,19 +41,7 @@ const char* const AboutText = "\x03Tillwright 1.1\r"
 
 namespace {
 
-// The help window's colours, entries 64 to 71 of each palette.
-constexpr std::uint8_t HelpColor[8] = {0x37, 0x3F, 0x3A, 0x13, 0x13, 0x30, 0x3E, 0x1E};
-constexpr std::uint8_t HelpMono[8] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x07, 0x0F, 0x70};
-
-TPalette AppPaletteOf(int mode) {
-    std::vector<std::uint8_t> bytes = StandardAppPalette(mode).Data();
-    const std::uint8_t* help = mode == apColor ? HelpColor : HelpMono;
-    bytes.insert(bytes.end(), help, help + 8);
-    return TPalette(std::move(bytes));
-}
-
-// The commands that GetEvent turns into help requests, and the topic of each
-// that has a fixed one.
+// The commands that GetEvent turns into help requests.
 bool IsHelpCommand(std::uint16_t cmd) {
     switch (cmd) {
     case cmHelp:
@@ -66,6 +56,25 @@ bool IsHelpCommand(std::uint16_t cmd) {
     }
 }
 
+// The topic a help request shows: the focused view's for F1, a fixed one
+// for the others.
+int HelpContextOf(std::uint16_t command, std::uint16_t focused) {
+    switch (command) {
+    case cmProg:
+        return hcProgHistory;
+    case cmFuture:
+        return hcFuture;
+    case cmAcknow:
+        return hcAcknowledgements;
+    case cmHelpHelp:
+        return hcHelpHelp;
+    case cmHelpIndex:
+        return hcHelpIndex;
+    default:
+        return focused;
+    }
+}
+
 } // namespace
 
 void RegisterProgramTypes() {
@@ -76,6 +85,7 @@ void RegisterProgramTypes() {
     RegisterDialogs();
     RegisterDatabase();
     RegisterFields();
+    RegisterHelpFile();
     RegisterCalendar();
     RegisterCalc();
     RegisterReports();
@@ -85,7 +95,7 @@ TRcptApp::TRcptApp() {
     InitProgram();
     RcptApp = this;
     for (int mode = apColor; mode <= apMonochrome; ++mode)
-        Palettes[mode] = AppPaletteOf(mode);
+        Palettes[mode] = AppPaletteWithHelp(mode);
     RegisterProgramTypes();
     // Report commands wait for the first file to be opened; cmUndo belongs to
     // the help window.
@@ -204,9 +214,15 @@ void TRcptApp::HelpRequest(TEvent& event) {
     if (stream->Status != stOk) {
         MessageBox("Could not open help file.", mfError | mfOKButton);
     } else {
-        // FIXME: the help window on the chosen topic; until it exists an
-        // existing help file is opened and closed again.
+        const int context = HelpContextOf(event.Command, GetHelpCtx());
         ClearEvent(event);
+        // Over the whole screen, not the desktop; the window owns the file.
+        TView* w =
+            ValidView(new THelpWindow(std::make_unique<THelpFile>(std::move(stream)), context));
+        if (w) {
+            ExecView(w);
+            delete w;
+        }
     }
     HelpShowing = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "help/help_commands.h"
+
 #include <cstdint>
 
 // The program's own commands. Those below 256 can be disabled through the
@@ -19,8 +21,6 @@ enum : std::uint16_t {
     cmProg = 2010,   // help topic "What's New"
     cmFuture = 2011, // help topic "Future Enhancements"
     cmAcknow = 2012, // help topic "Acknowledgements"
-    cmHelpHelp = 2097,
-    cmHelpIndex = 2098,
 
     // Commands to the focused list window or to a form.
     cmListOpen = 3000,

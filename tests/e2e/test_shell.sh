@@ -12,7 +12,11 @@ e2e_check "--version prints the version" test "$rc" = 0 -a "$out" = "Tillwright 
 e2e_check "unknown argument exits 2" test "$rc" = 2
 e2e_check "unknown argument gives a usage line" grep -q "usage: tillwrt" "$E2E_DIR/err"
 
-e2e_start "$bin" 80 25
+# A copy of the program with no help file beside it, for the message F1
+# gives then.
+lone="$E2E_DIR/lone/tillwrt"
+mkdir -p "$E2E_DIR/lone" && cp "$bin" "$lone"
+e2e_start "$lone" 80 25
 
 e2e_check "About box shown at start" e2e_wait "Tillwright 1.1"
 e2e_check "menu bar" e2e_wait "File  Window  Options  Reports"

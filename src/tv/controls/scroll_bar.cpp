@@ -3,6 +3,7 @@
 #include "tv/objects/stream.h"
 #include "tv/objects/stream_types.h"
 #include "tv/views/group.h"
+#include "tv/views/window.h"
 
 #include <algorithm>
 
@@ -219,4 +220,16 @@ void ShowScrollBars(bool show, TScrollBar* hScrollBar, TScrollBar* vScrollBar) {
         else
             bar->Hide();
     }
+}
+
+// A window's member, defined here because windows sit below the controls:
+// the window's own source does not know the scroll bar.
+TScrollBar* TWindow::StandardScrollBar(std::uint16_t options) {
+    const TRect r = (options & sbVertical) ? TRect(Size.X - 1, 1, Size.X, Size.Y - 1)
+                                           : TRect(2, Size.Y - 1, Size.X - 2, Size.Y);
+    auto* bar = new TScrollBar(r);
+    Insert(bar);
+    if (options & sbHandleKeyboard)
+        bar->Options |= ofPostProcess;
+    return bar;
 }

@@ -16,6 +16,14 @@ enum : int {
     sbIndicator = 8,
 };
 
+// What TWindow::StandardScrollBar makes: a bar along the bottom or the right
+// side of the window, and whether it takes the keys the focused view leaves.
+enum : std::uint16_t {
+    sbHorizontal = 0x0000,
+    sbVertical = 0x0001,
+    sbHandleKeyboard = 0x0002,
+};
+
 // A bar of one row (horizontal) or one column (vertical), chosen by its
 // shape: an arrow at each end, the page area between them and the thumb at
 // the place of Value within Min to Max.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class TFrame;
+class TScrollBar;
 
 enum : std::uint8_t {
     wfMove = 0x01,
@@ -45,6 +46,10 @@ public:
     void SizeLimits(TPoint& min, TPoint& max) override;
     const TPalette* GetPalette() const override;
     virtual void Zoom();
+    // Inserts a scroll bar along the right side (sbVertical) or the bottom
+    // (sbHorizontal) of the frame; with sbHandleKeyboard the bar also takes
+    // the keys that the focused view leaves. The options are in scroll_bar.h.
+    TScrollBar* StandardScrollBar(std::uint16_t options);
 
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;
