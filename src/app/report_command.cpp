@@ -106,8 +106,8 @@ const std::vector<TReportCommand>& Commands() {
                     {"--to", FIELD(A, EndDate)},
                     {"--first-account", FIELD(A, BeginAcct)},
                     {"--last-account", FIELD(A, EndAcct)},
-                    {"--detail", FIELD(A, ReportOptions), 0x01},
-                    {"--address", FIELD(A, ReportOptions), 0x02}},
+                    {"--detail", FIELD(A, ReportOptions), aoDetail},
+                    {"--address", FIELD(A, ReportOptions), aoAddress}},
                    AccountDefaults, AccountsDialog, WriteAccounts),
         Command<C>("cash",
                    {{"--date", FIELD(C, CashDate)},
@@ -162,16 +162,16 @@ TView* ControlAt(TDialog& dialog, std::size_t offset) {
 // The text of a command-line word in code page 437; nothing when it holds a
 // character the data file's code page lacks, or a control character.
 std::optional<std::string> Cp437Text(std::string_view word) {
-    const std::string text = Utf8ToCp437(word);
-    std::size_t chars = 0;
-    for (const char c : word)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++chars;
-    if (text.size() != chars)
-        return std::nullopt;
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127)
+    std::string text;
+    for (std::size_t i = 0; i < word.size();) {
+        char32_t u = 0;
+        if (!DecodeUtf8(word, i, u))
             return std::nullopt;
+        const int b = UnicodeToCp437(u);
+        if (b < 32 || b == 127)
+            return std::nullopt;
+        text += static_cast<char>(b);
+    }
     return text;
 }
 
@@ -232,14 +232,13 @@ std::unique_ptr<TDataCollection> ReadCollection(const std::string& name) {
     }
     ::close(fd);
     std::unique_ptr<TResourceFile> file = OpenDataFile(name, stOpenRead);
-    std::unique_ptr<TObject> data(file ? file->Get(FormDataKey) : nullptr);
-    auto* collection = dynamic_cast<TDataCollection*>(data.get());
+    std::unique_ptr<TDataCollection> collection =
+        file ? OwnedAs<TDataCollection>(file->Get(FormDataKey)) : nullptr;
     if (!collection || file->Stream()->Status != stOk) {
         Complain(name + ": is no data file, or it is damaged");
         return nullptr;
     }
-    data.release();
-    return std::unique_ptr<TDataCollection>(collection);
+    return collection;
 }
 
 struct TArguments {

@@ -158,10 +158,9 @@ bool TDataCollection::CheckCounts(TStream& s, std::uint16_t itemSize, int& count
     count = s.ReadS16();
     const int limit = s.ReadS16();
     s.ReadS16();
-    const std::int64_t left = s.GetSize() - s.GetPos();
     if (s.Status != stOk)
         return false;
-    if (count > 0 && (count > limit || std::int64_t{count} * itemSize > left)) {
+    if (count > 0 && (count > limit || std::int64_t{count} * itemSize > s.BytesLeft())) {
         s.Error(stReadError, count);
         return false;
     }

@@ -102,27 +102,26 @@ bool TListDialog::Load(const std::string& name) {
             Error("The file is open in another program.");
         return false;
     }
-    std::unique_ptr<TObject> stored(FormDataFile->Get(FormDialogKey));
-    const auto* form = dynamic_cast<const TForm*>(stored.get());
+    std::unique_ptr<TForm> form = OwnedAs<TForm>(FormDataFile->Get(FormDialogKey));
     if (!form) {
         Error("Error accessing file data.");
         return false;
     }
     const int w = std::max<int>(form->KeyWidth, MinKeyWidth);
-    stored.reset();
+    form.reset();
     if (w > MinKeyWidth)
         GrowTo(w + FrameAndButtons, Size.Y);
     if (Desktop)
         MoveTo(Desktop->Size.X - Size.X, 1);
 
     TWindow* wait = Wait("Loading ...");
-    std::unique_ptr<TObject> data(FormDataFile->Get(FormDataKey));
-    auto* collection = dynamic_cast<TDataCollection*>(data.get());
+    // Owned by the list box once it is built below.
+    TDataCollection* collection =
+        OwnedAs<TDataCollection>(FormDataFile->Get(FormDataKey)).release();
     if (!collection) {
         CloseWait(wait);
         return false;
     }
-    data.release();
     DataCollection = collection;
     FBusinessName = collection->BusinessName ? std::string(PStrText(collection->BusinessName)) : "";
     FFYear = collection->FiscalYear;

@@ -8,6 +8,7 @@
 #include "util/date_util.h"
 
 #include <fcntl.h>
+#include <fstream>
 
 namespace {
 
@@ -43,11 +44,6 @@ protected:
         const int code = ReportCommand(static_cast<int>(argv.size()), argv.data());
         Err = ::testing::internal::GetCapturedStderr();
         return code;
-    }
-
-    std::string Output() const {
-        std::ifstream in(Out, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     // The journal the dialog would print with these options.
@@ -87,7 +83,7 @@ TEST_F(ReportCommandTest, OptionsAreTheDialogsFields) {
         words.insert(words.end(), c.Words.begin(), c.Words.end());
         EXPECT_EQ(Run(words), 0) << Err;
         EXPECT_EQ(Err, "");
-        EXPECT_EQ(Output(), Journal(c.Begin, c.End, c.Bits)) << words.size();
+        EXPECT_EQ(Bytes(Out), Journal(c.Begin, c.End, c.Bits)) << words.size();
     }
 }
 
@@ -114,6 +110,9 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
          "tillwrt: --clerk " + std::string(31, 'x') + ": is longer than 30 characters\n"},
         {{"cash", Data, "--date", "7/15/92", "--clerk", "\xE2\x82\xAC"},
          "tillwrt: --clerk \xE2\x82\xAC: holds a character a data file cannot keep\n"},
+        // A stray byte that starts no UTF-8 character is refused, not dropped.
+        {{"cash", Data, "--date", "7/15/92", "--clerk", "Pat\x80"},
+         "tillwrt: --clerk Pat\x80: holds a character a data file cannot keep\n"},
         {{"accounts", Data, "--first-account", "1234567"},
          "tillwrt: --first-account 1234567: is longer than 6 characters\n"},
         {{"journal", Data, "--bogus"}, "tillwrt: journal has no option --bogus\n"},

@@ -2,6 +2,7 @@
 
 // Reports written into a file of a scratch directory and read back as bytes.
 #include "database/data_collection.h"
+#include "database/file_contents.h"
 #include "database/make_receipt.h"
 #include "database/receipt.h"
 #include "reports/printer/printer.h"
@@ -13,10 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,8 +128,7 @@ protected:
             WriteReport(p, write);
             EXPECT_TRUE(p.Close()) << p.Failure();
         }
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return Bytes(name);
     }
 
     std::filesystem::path Dir;

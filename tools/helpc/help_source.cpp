@@ -22,52 +22,6 @@ std::string CodePoint(char32_t u) {
     return buf;
 }
 
-// The code point of the UTF-8 sequence at i, which moves past it; false for
-// a byte that starts no well-formed sequence (i then moves past that byte).
-bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& u) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int len = 0;
-    char32_t least = 0;
-    if (c < 0x80) {
-        u = c;
-        ++i;
-        return true;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        u = c & 0x1F;
-        least = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        u = c & 0x0F;
-        least = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        u = c & 0x07;
-        least = 0x10000;
-    } else {
-        ++i;
-        return false;
-    }
-    if (i + static_cast<std::size_t>(len) > s.size()) {
-        ++i;
-        return false;
-    }
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return false;
-        }
-        u = (u << 6) | (b & 0x3F);
-    }
-    if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
-        ++i;
-        return false;
-    }
-    i += static_cast<std::size_t>(len);
-    return true;
-}
-
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);

@@ -32,11 +32,8 @@ THelpFile::THelpFile(std::unique_ptr<TStream> stream)
         if (s.Status == stOk) {
             IndexPos = pos;
             s.Seek(pos);
-            std::unique_ptr<TObject> obj(s.Get());
-            if (auto* index = dynamic_cast<THelpIndex*>(obj.get()); index && s.Status == stOk) {
-                obj.release();
-                Index.reset(index);
-            }
+            if (auto index = OwnedAs<THelpIndex>(s.Get()); index && s.Status == stOk)
+                Index = std::move(index);
         }
     }
     // A damaged header or index leaves the empty index: every number shows the
@@ -53,14 +50,12 @@ std::unique_ptr<THelpTopic> THelpFile::GetTopic(int i) {
     if (s.Status != stOk)
         s.Reset();
     s.Seek(pos);
-    std::unique_ptr<TObject> obj(s.Get());
-    auto* topic = dynamic_cast<THelpTopic*>(obj.get());
+    std::unique_ptr<THelpTopic> topic = OwnedAs<THelpTopic>(s.Get());
     if (s.Status != stOk || !topic) {
         s.Reset();
         return InvalidTopic();
     }
-    obj.release();
-    return std::unique_ptr<THelpTopic>(topic);
+    return topic;
 }
 
 std::unique_ptr<THelpTopic> THelpFile::InvalidTopic() {

@@ -12,8 +12,7 @@ THelpIndex::THelpIndex(TStream& s) {
     const std::uint16_t size = s.ReadU16();
     if (s.Status != stOk || size == 0)
         return;
-    const std::int64_t left = s.GetSize() - s.GetPos();
-    if (size > MaxSize || s.Status != stOk || 4 * static_cast<std::int64_t>(size) > left) {
+    if (size > MaxSize || 4 * static_cast<std::int64_t>(size) > s.BytesLeft()) {
         if (s.Status == stOk)
             s.Error(stReadError, size);
         return;

@@ -49,13 +49,6 @@ int LineLength(const TParagraph& p, int offset, int width) {
     return width;
 }
 
-// The bytes the stream still holds after its position; 0 once it has failed.
-std::int64_t BytesLeft(TStream& s) {
-    const std::int64_t size = s.GetSize();
-    const std::int64_t pos = s.GetPos();
-    return s.Status == stOk && size > pos ? size - pos : 0;
-}
-
 } // namespace
 
 THelpTopic::THelpTopic() = default;
@@ -66,7 +59,7 @@ THelpTopic::THelpTopic(TStream& s) {
         return;
     // Every paragraph takes at least its size and its flag, so a count beyond
     // the bytes left is damage, found before anything is allocated.
-    if (count > 0 && count > BytesLeft(s) / 3) {
+    if (count > 0 && count > s.BytesLeft() / 3) {
         s.Error(stReadError, count);
         return;
     }
@@ -77,7 +70,7 @@ THelpTopic::THelpTopic(TStream& s) {
         const bool wrap = s.ReadU8() != 0;
         if (s.Status != stOk)
             return;
-        if (size > BytesLeft(s)) {
+        if (size > s.BytesLeft()) {
             s.Error(stReadError, size);
             return;
         }
@@ -95,7 +88,7 @@ THelpTopic::THelpTopic(TStream& s) {
     const int refs = s.ReadS16();
     if (s.Status != stOk || refs <= 0)
         return;
-    if (refs > MaxCrossRefs || refs > BytesLeft(s) / 5) {
+    if (refs > MaxCrossRefs || refs > s.BytesLeft() / 5) {
         s.Error(stReadError, refs);
         return;
     }

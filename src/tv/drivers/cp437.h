@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,9 @@ int UnicodeToCp437(char32_t u);
 void AppendUtf8(std::string& out, char32_t u);
 // A code page 437 text as UTF-8; byte 0 shows as a blank.
 std::string Cp437ToUtf8(std::string_view s);
+// The code point of the well-formed UTF-8 sequence at i, which moves past
+// it; false, moving past one byte, when none starts there (a stray or
+// cut-short byte, an overlong form, a surrogate).
+bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& u);
 // A UTF-8 text as code page 437; characters outside it are dropped.
 std::string Utf8ToCp437(std::string_view s);

@@ -154,9 +154,7 @@ bool TCollection::Load(TStream& s) {
     }
     // Every item takes at least one byte, so a count beyond the bytes left is damage,
     // found before any item is allocated.
-    const std::int64_t size = s.GetSize();
-    const std::int64_t left = size - s.GetPos();
-    if (s.Status != stOk || count > left) {
+    if (s.Status != stOk || count > s.BytesLeft()) {
         if (s.Status == stOk)
             s.Error(stReadError, count);
         SetLimit(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class TStream;
 struct TStreamRec;
@@ -22,6 +23,17 @@ public:
 protected:
     TObject() = default;
 };
+
+// An object read from a stream or a resource file, owned as the type the
+// caller expects; nullptr, the object destroyed, when it is of another type
+// or there is none.
+template <class T> std::unique_ptr<T> OwnedAs(TObject* obj) {
+    std::unique_ptr<TObject> owned(obj);
+    T* t = dynamic_cast<T*>(owned.get());
+    if (t)
+        owned.release();
+    return std::unique_ptr<T>(t);
+}
 
 // A registration record: the stream type number and how to read the object back.
 // Records are named R + the type name without its T (RDataCollection, RForm).

@@ -105,6 +105,12 @@ std::int64_t TStream::GetPos() { return Status == stOk ? DoGetPos() : -1; }
 
 std::int64_t TStream::GetSize() { return Status == stOk ? DoGetSize() : -1; }
 
+std::int64_t TStream::BytesLeft() {
+    const std::int64_t size = GetSize();
+    const std::int64_t pos = GetPos();
+    return Status == stOk && size > pos ? size - pos : 0;
+}
+
 void TStream::Seek(std::int64_t pos) {
     if (Status != stOk)
         return;

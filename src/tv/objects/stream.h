@@ -85,6 +85,9 @@ public:
 
     std::int64_t GetPos();
     std::int64_t GetSize();
+    // The bytes after the position, which bound any count a reader is about
+    // to trust; 0 after a failure.
+    std::int64_t BytesLeft();
     // Seeking before the start is a stError.
     void Seek(std::int64_t pos);
     // Cuts the stream at the current position.
