@@ -24,15 +24,10 @@ namespace {
 
 constexpr std::string_view NoAmount = "0.00";
 
-// Count blanks, none for a count below 1, so that an amount too long for its
-// column pushes the line out rather than being cut.
-std::string Blanks(int count) {
-    return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : std::string();
-}
-
-// The amount right-aligned in a field of width columns.
+// The amount right-aligned in a field of width columns; one too long for
+// its column pushes the line out rather than being cut.
 std::string Column(std::string_view amount, int width) {
-    return Blanks(width - static_cast<int>(amount.size())) + std::string(amount);
+    return Fill(width - static_cast<int>(amount.size()), ' ') + std::string(amount);
 }
 
 // A carriage return without a line feed takes the printer back to the start
@@ -41,9 +36,9 @@ std::string Column(std::string_view amount, int width) {
 // for the right column.
 std::string Underline(int indent, bool rightColumn) {
     const std::string bar(12, '_');
-    std::string u = "\r" + Blanks(indent) + bar;
+    std::string u = "\r" + Fill(indent, ' ') + bar;
     if (rightColumn)
-        u += Blanks(4) + bar;
+        u += Fill(4, ' ') + bar;
     return u;
 }
 
@@ -224,8 +219,8 @@ void WriteCashReport(TPrinter& printer, const TDataCollection& collection,
         // The amount is printed without its minus sign but aligned as if it
         // had one, so that it ends two columns short of the right column.
         const std::string shortBy = Computed(difference);
-        printer.Print(RightStr("Short", 30).Str() + Blanks(28 - static_cast<int>(shortBy.size())) +
-                      shortBy.substr(1));
+        printer.Print(RightStr("Short", 30).Str() +
+                      Fill(28 - static_cast<int>(shortBy.size()), ' ') + shortBy.substr(1));
     } else if (difference > TMoney()) {
         printer.Print(RightLine("Over", Computed(difference)));
     }

@@ -1,6 +1,5 @@
 #include "reports/journal.h"
 
-#include "database/commands.h"
 #include "database/data_collection.h"
 #include "fields/date_input_line.h"
 #include "help/help_contexts.h"
@@ -9,8 +8,6 @@
 #include "tv/controls/check_boxes.h"
 #include "tv/controls/label.h"
 #include "tv/dialogs/dialog.h"
-#include "util/date_util.h"
-#include "util/str_util.h"
 
 #include <array>
 #include <string>
@@ -47,13 +44,8 @@ private:
 void TJournal::DateTotal(std::string_view key, TMoney amount) {
     if (key.empty() || amount <= TMoney())
         return;
-    const Str255 text = MoneyStr(amount);
-    const std::string date = ConvertDateStr(key, DateType::Reverse, DateType::ModStd).Str();
-    const int periods = 36 - static_cast<int>(text.size());
     Printer.BlankLine();
-    Printer.Print("               Total for " + date +
-                  std::string(static_cast<std::size_t>(std::max(periods, 0)), '.') + " " +
-                  text.Str());
+    Printer.Print(TotalLine(std::string(TotalFor) + ModStdDate(key), 36, amount));
     Printer.BlankLine();
 }
 

@@ -20,11 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::string_view TotalFor = "               Total for ";
-
-// Count characters c, none for a count below 1.
 std::string Fill(int count, char c) {
     return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
 }
@@ -41,8 +36,6 @@ std::string ModStdDate(std::string_view stored) {
     }
     return ConvertDateStr(stored, DateType::Reverse, DateType::ModStd).Str();
 }
-
-} // namespace
 
 TFiscalCalendar::TFiscalCalendar(std::uint16_t fiscalYear, std::uint16_t fiscalMonth) {
     std::uint16_t year = fiscalYear;
@@ -142,18 +135,20 @@ std::string DetailLine(std::string_view acct, std::string_view name, std::string
     return line;
 }
 
-void PrintNamedTotal(TPrinter& printer, std::string_view name, TMoney amount) {
-    if (amount <= TMoney())
-        return;
+std::string TotalLine(std::string_view head, int room, TMoney amount) {
     const Str255 text = MoneyStr(amount);
-    printer.Print(std::string(TotalFor) + std::string(name) +
-                  Fill(46 - static_cast<int>(name.size() + text.size()), '.') + " " + text.Str());
+    return std::string(head) + Fill(room - static_cast<int>(text.size()), '.') + " " + text.Str();
+}
+
+void PrintNamedTotal(TPrinter& printer, std::string_view name, TMoney amount) {
+    if (amount > TMoney())
+        printer.Print(TotalLine(std::string(TotalFor) + std::string(name),
+                                46 - static_cast<int>(name.size()), amount));
 }
 
 void PrintGrandTotal(TPrinter& printer, TMoney total) {
-    const Str255 text = MoneyStr(total);
     printer.BlankLine();
-    printer.Print("     Total " + Fill(60 - static_cast<int>(text.size()), '.') + " " + text.Str());
+    printer.Print(TotalLine("     Total ", 60, total));
 }
 
 void WriteReport(TPrinter& printer, const std::function<void(TPrinter&)>& write) {

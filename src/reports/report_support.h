@@ -74,6 +74,17 @@ void SetReportHeaders(TPrinter& printer, std::string_view title, std::string_vie
 std::string DetailLine(std::string_view acct, std::string_view name, std::string_view date,
                        std::string_view amount);
 
+// Count characters c, none for a count below 1.
+std::string Fill(int count, char c);
+
+// A stored date month first: 1992/03/07 gives 03/07/1992.
+std::string ModStdDate(std::string_view stored);
+
+// A total line: head, periods to fill room less the length of the amount's
+// text, a blank and that text.
+inline constexpr std::string_view TotalFor = "               Total for ";
+std::string TotalLine(std::string_view head, int room, TMoney amount);
+
 // "               Total for " + name + periods + the amount, ending in
 // column 72; nothing unless the amount is above 0.
 void PrintNamedTotal(TPrinter& printer, std::string_view name, TMoney amount);
