@@ -70,13 +70,19 @@ int Finish(int code) {
     return code;
 }
 
+// What the program sets up before its first command, in the terminal or on
+// the command line: the memory reserve, the find globals and today's date.
+void InitState() {
+    InitMemory();
+    InitRecordGlobals();
+    InitDates();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && IsReportCommand(argv[1])) {
-        InitMemory();
-        InitRecordGlobals();
-        InitDates();
+        InitState();
         return Finish(ReportCommand(argc, argv));
     }
     if (argc > 1)
@@ -93,12 +99,10 @@ int main(int argc, char** argv) {
         return NoTerminalExit;
     }
 
-    InitMemory();
+    InitState();
     int code = 0;
     {
         SetDriver(driver.get());
-        InitRecordGlobals();
-        InitDates();
         try {
             TRcptApp app;
             app.Run();

@@ -1,7 +1,5 @@
 #include "app/rcpt_app.h"
 
-#include "reports/register_reports.h"
-
 #include "app/file_commands.h"
 #include "app/options.h"
 
@@ -27,6 +25,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 bool HelpShowing = false;
@@ -41,25 +40,13 @@ const char* const AboutText = "\x03Tillwright 1.1\r"
 
 namespace {
 
-// The commands that GetEvent turns into help requests.
-bool IsHelpCommand(std::uint16_t cmd) {
-    switch (cmd) {
-    case cmHelp:
-    case cmProg:
-    case cmFuture:
-    case cmAcknow:
-    case cmHelpIndex:
-    case cmHelpHelp:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The topic a help request shows: the focused view's for F1, a fixed one
-// for the others.
-int HelpContextOf(std::uint16_t command, std::uint16_t focused) {
+// The topic a help request shows, or nothing for a command that asks for no
+// help: that of the application's focused view for F1, a fixed one for the
+// others.
+std::optional<int> HelpTopicOf(std::uint16_t command, TView& app) {
     switch (command) {
+    case cmHelp:
+        return app.GetHelpCtx();
     case cmProg:
         return hcProgHistory;
     case cmFuture:
@@ -71,7 +58,7 @@ int HelpContextOf(std::uint16_t command, std::uint16_t focused) {
     case cmHelpIndex:
         return hcHelpIndex;
     default:
-        return focused;
+        return std::nullopt;
     }
 }
 
@@ -189,8 +176,10 @@ const TPalette* TRcptApp::GetPalette() const { return &Palettes[AppPalette]; }
 
 void TRcptApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
-    if (event.What == evCommand && IsHelpCommand(event.Command) && !HelpShowing)
-        HelpRequest(event);
+    const std::optional<int> topic =
+        event.What == evCommand && !HelpShowing ? HelpTopicOf(event.Command, *this) : std::nullopt;
+    if (topic)
+        HelpRequest(event, *topic);
     else if (event.What & evMouse)
         FilterClick(event);
 }
@@ -208,17 +197,16 @@ void TRcptApp::FilterClick(TEvent& event) {
     event.What = evNothing;
 }
 
-void TRcptApp::HelpRequest(TEvent& event) {
+void TRcptApp::HelpRequest(TEvent& event, int topic) {
     HelpShowing = true;
     auto stream = std::make_unique<TDosStream>(CalcHelpName(), stOpenRead);
     if (stream->Status != stOk) {
         MessageBox("Could not open help file.", mfError | mfOKButton);
     } else {
-        const int context = HelpContextOf(event.Command, GetHelpCtx());
         ClearEvent(event);
         // Over the whole screen, not the desktop; the window owns the file.
         TView* w =
-            ValidView(new THelpWindow(std::make_unique<THelpFile>(std::move(stream)), context));
+            ValidView(new THelpWindow(std::make_unique<THelpFile>(std::move(stream)), topic));
         if (w) {
             ExecView(w);
             delete w;

@@ -27,7 +27,8 @@ public:
     TPalette Palettes[3];
 
 private:
-    void HelpRequest(TEvent& event);
+    // Opens the help window on a topic; event is the request.
+    void HelpRequest(TEvent& event, int topic);
     void FilterClick(TEvent& event);
 
     bool IgnoringClick = false; // inside a click of a button other than the left
