@@ -6,6 +6,7 @@
 #include "database/form.h"
 #include "help/file/help_file.h"
 #include "help/help_contexts.h"
+#include "helpc/context_table.h"
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
@@ -16,25 +17,20 @@
 
 #include "app/app_scenario.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 
 namespace {
 
-// The contexts of the shared table, by name.
-std::map<std::string, int> ContextTable() {
-    std::ifstream in(TILLWRT_SOURCE_DIR "/src/help/help_contexts.h");
-    const std::regex entry(R"(^\s*(hc\w+)\s*=\s*(\d+),)");
-    std::map<std::string, int> table{{"hcNoContext", 0}};
-    std::smatch m;
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, m, entry))
-            table[m[1]] = std::stoi(m[2]);
-    return table;
+// The contexts of the shared table, by name, read as the help compiler
+// reads them.
+std::map<std::string, std::uint16_t> ContextTable() {
+    TContextTable table;
+    std::vector<THelpMessage> messages;
+    EXPECT_TRUE(table.Read(TILLWRT_SOURCE_DIR "/src/help/help_contexts.h", messages));
+    return table.All();
 }
 
 std::string TextOf(THelpTopic& t) {
@@ -84,7 +80,7 @@ protected:
 };
 
 TEST_F(HelpCoverageTest, EveryContextOfTheTableHasARealTopic) {
-    const std::map<std::string, int> table = ContextTable();
+    const std::map<std::string, std::uint16_t> table = ContextTable();
     ASSERT_GT(table.size(), 70u);
     for (const auto& [name, number] : table) {
         if (number == hcHelp)

@@ -28,10 +28,6 @@ std::string Header(std::string_view range = "07/01/1992 to 06/30/1993") {
                   "  Acct #    Account Name                            Date          Amount", " "});
 }
 
-std::string Text(const std::uint8_t* field) {
-    return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
-}
-
 class AccountsReportTest : public ReportTest {
 protected:
     // The defaults of the collection with other report options.
@@ -49,10 +45,10 @@ protected:
 TEST_F(AccountsReportTest, DefaultsAreTheWholeFiscalYearAndEveryNumberedAccount) {
     const auto c = Collection({});
     const TAccountOptions o = AccountDefaults(*c);
-    EXPECT_EQ(Text(o.BeginDate), "1992/07/01");
-    EXPECT_EQ(Text(o.EndDate), "1993/06/30");
-    EXPECT_EQ(Text(o.BeginAcct), "     0");
-    EXPECT_EQ(Text(o.EndAcct), "999999");
+    EXPECT_EQ(FieldText(o.BeginDate), "1992/07/01");
+    EXPECT_EQ(FieldText(o.EndDate), "1993/06/30");
+    EXPECT_EQ(FieldText(o.BeginAcct), "     0");
+    EXPECT_EQ(FieldText(o.EndAcct), "999999");
     EXPECT_EQ(o.ReportOptions.Get(), aoDetail);
     EXPECT_EQ(o.PrinterPort.Get(), 0);
 }
@@ -394,10 +390,10 @@ TEST_F(AccountsDialogTest, ShowsTheDefaultsAndHandsBackWhatWasTyped) {
         Screen.Keys({kbTab, kbSpace, kbDown, kbSpace, kbTab, kbDown, kbDown, kbEnter});
     });
     ASSERT_TRUE(RunReportDialog(d, &o));
-    EXPECT_EQ(Text(o.BeginDate), "1992/08/01");
-    EXPECT_EQ(Text(o.EndDate), "1992/08/31");
-    EXPECT_EQ(Text(o.BeginAcct), "    10");
-    EXPECT_EQ(Text(o.EndAcct), "    20");
+    EXPECT_EQ(FieldText(o.BeginDate), "1992/08/01");
+    EXPECT_EQ(FieldText(o.EndDate), "1992/08/31");
+    EXPECT_EQ(FieldText(o.BeginAcct), "    10");
+    EXPECT_EQ(FieldText(o.EndAcct), "    20");
     EXPECT_EQ(o.ReportOptions.Get(), aoAddress);
     EXPECT_EQ(o.PrinterPort.Get(), 2);
 }

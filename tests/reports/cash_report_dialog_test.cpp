@@ -22,8 +22,6 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <typeinfo>
 #include <unistd.h>
@@ -115,10 +113,6 @@ protected:
 
     // The file port n writes.
     std::string Port(int n) const { return Ports->File(n); }
-    static std::string Bytes(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
 
     // Types a text into each field from the clerk on, Tab after each, and
     // picks LPT2.

@@ -20,6 +20,7 @@ public:
     bool Read(const std::string& header, std::vector<THelpMessage>& messages);
 
     std::optional<std::uint16_t> Find(const std::string& name) const;
+    const std::map<std::string, std::uint16_t>& All() const { return Numbers; }
 
 private:
     std::map<std::string, std::uint16_t> Numbers;
