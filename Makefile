@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz sanitize clean
+.PHONY: all deps configure build run test bench fuzz sanitize install clean
 
 all: build
 
@@ -26,6 +26,13 @@ test: build
 
 bench: build
 	bash bench/run.sh $(BUILD)
+
+# Installs the program, its help file and its manual page under PREFIX;
+# DESTDIR stages the whole tree in another directory, as packagers need.
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Address and undefined-behaviour sanitizers over the whole suite.
 sanitize:

@@ -1,3 +1,4 @@
+#include "app/data_commands.h"
 #include "app/rcpt_app.h"
 #include "app/report_command.h"
 #include "database/receipt.h"
@@ -38,23 +39,36 @@ int Options(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(Usage, stdout);
+        std::fputs(DataUsage, stdout);
         std::fputs(ReportUsage, stdout);
         std::fputs("\nKeeps the cash receipts of a small business, one data file per fiscal year,\n"
                    "and prints the journal, daily cash and account reports. Run it without\n"
                    "arguments in a terminal of at least 80 by 25. F1 shows help, Alt-X exits.\n"
+                   "\nnew creates the data file of a fiscal year in the current directory, as\n"
+                   "File, New does, and prints its name (Acme Tools from July 1992 is\n"
+                   "AT199207.RCT). export writes the receipts as CSV (UTF-8, a first line\n"
+                   "naming the columns date,account,name,amount,address,category,payment) to\n"
+                   "the standard output or FILE.csv. import adds the rows of a CSV file with\n"
+                   "those columns, each checked as the receipt form checks it, and saves as F2\n"
+                   "does, keeping FILE.BAK; if any row is refused, each is reported as\n"
+                   "FILE.csv:LINE: why, and nothing is added.\n"
                    "\nThe report commands print a report of the data file FILE.RCT to the\n"
                    "standard output (-o FILE: to FILE), byte for byte as the printer receives\n"
                    "it. Each option sets the dialog field of that name and is checked as the\n"
                    "field checks it; dates are typed month first (03/07/1993). Without any of\n"
                    "the check-box options the dialog's default applies; with any, exactly\n"
-                   "those. Exit status: 0 printed, 1 the output failed, 2 a refused option\n"
-                   "or value or an unreadable data file (nothing is written).\n"
+                   "those.\n"
+                   "\nExit status: 0 done; 1 the output or a file could not be written (an\n"
+                   "import's data file is then as it was); 2 a refused option, value, row or\n"
+                   "file, an unreadable data file or one open in the program (nothing is\n"
+                   "written).\n"
                    "\nNO_COLOR  when set, the screen uses no colours.\n",
                    stdout);
         std::fputs(PrinterHelp, stdout);
         return 0;
     }
     std::fputs(Usage, stderr);
+    std::fputs(DataUsage, stderr);
     std::fputs(ReportUsage, stderr);
     return 2;
 }
@@ -84,6 +98,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && IsReportCommand(argv[1])) {
         InitState();
         return Finish(ReportCommand(argc, argv));
+    }
+    if (argc > 1 && IsDataCommand(argv[1])) {
+        InitState();
+        return Finish(DataCommand(argc, argv));
     }
     if (argc > 1)
         return Finish(Options(argc, argv));

@@ -71,15 +71,15 @@ void ChangeDirectory() {
 
 namespace {
 
-// The data record of the "Create Fiscal Year File" dialog.
-#pragma pack(push, 1)
-struct TNewFileRec {
-    std::int32_t Year;
-    std::uint16_t Month; // 0 for January
-    std::uint8_t BusinessName[1 + 80];
-};
-#pragma pack(pop)
-static_assert(sizeof(TNewFileRec) == 4 + 2 + 81);
+// An initial is a letter or a digit, which every file system holds; any
+// other character (a blank, a slash, a mark) would make a bad name, or one
+// that leads out of the directory.
+char InitialOf(char c) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return plain ? c : 'X';
+}
+
+} // namespace
 
 TDialog* NewFileDialog() {
     auto* d = new TDialog(TRect(0, 0, 35, 20), "Create Fiscal Year File");
@@ -102,16 +102,6 @@ TDialog* NewFileDialog() {
     year->Select();
     return d;
 }
-
-// An initial is a letter or a digit, which every file system holds; any
-// other character (a blank, a slash, a mark) would make a bad name, or one
-// that leads out of the directory.
-char InitialOf(char c) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    return plain ? c : 'X';
-}
-
-} // namespace
 
 std::string FiscalYearFileName(std::string_view businessName, int year, int month) {
     std::string initials = "XX";

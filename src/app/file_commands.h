@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+class TDialog;
 
 // File, Open: the file dialog for "*.RCT", then the chosen data file in a
 // list window, after every window on the desktop has closed.
@@ -18,3 +21,17 @@ void CreateFiscalYearFile();
 // from July 1992 is AT199207.RCT. An initial that is not a letter or a
 // digit becomes X, so the name always stays in the directory it is made for.
 std::string FiscalYearFileName(std::string_view businessName, int year, int month);
+
+// The data record of the "Create Fiscal Year File" dialog.
+#pragma pack(push, 1)
+struct TNewFileRec {
+    std::int32_t Year;
+    std::uint16_t Month; // 0 for January
+    std::uint8_t BusinessName[1 + 80];
+};
+#pragma pack(pop)
+static_assert(sizeof(TNewFileRec) == 4 + 2 + 81);
+
+// The "Create Fiscal Year File" dialog, whose fields check the year, the
+// month and the business name.
+TDialog* NewFileDialog();

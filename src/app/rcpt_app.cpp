@@ -300,5 +300,11 @@ std::string CalcHelpName(std::string_view programPath) {
     if (dir.empty())
         return {};
     const std::string beside = dir + name;
-    return FileExists(beside) ? beside : std::string();
+    if (FileExists(beside))
+        return beside;
+    // An installed program keeps its help file in the data directory of its
+    // own prefix, found from the program's directory so that any prefix, or
+    // a staging directory, works without a path built in.
+    const std::string installed = dir + "../share/tillwrt/" + name;
+    return FileExists(installed) ? installed : std::string();
 }

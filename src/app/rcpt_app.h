@@ -43,7 +43,8 @@ extern TRcptApp* RcptApp;
 void RegisterProgramTypes();
 
 // The full name of the help file: TILLWRT.HLP in the current directory, or
-// else beside the program; empty when neither holds it.
+// else beside the program, or else in ../share/tillwrt/ from the program's
+// directory, where an installed program keeps it; empty when none holds it.
 std::string CalcHelpName();
 // The same for a program at programPath.
 std::string CalcHelpName(std::string_view programPath);

@@ -1,19 +1,17 @@
 #include "app/report_command.h"
 
+#include "app/command_line.h"
 #include "app/rcpt_app.h"
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "dos/files.h"
 #include "fields/date_input_line.h"
-#include "fields/dollar_input_line.h"
-#include "fields/right_input_line.h"
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
 #include "reports/printer/printer.h"
 #include "tv/controls/check_boxes.h"
 #include "tv/dialogs/dialog.h"
-#include "tv/drivers/cp437.h"
 #include "tv/objects/resource_file.h"
 #include "util/date_util.h"
 #include "util/str_util.h"
@@ -43,9 +41,6 @@ const char* const ReportUsage =
     "                       [--paid-out AMOUNT] [--cash-fund AMOUNT] [--deposit AMOUNT]\n";
 
 namespace {
-
-constexpr int OutputFailed = 1;
-constexpr int Refused = 2;
 
 // An option of a report command: a field of the dialog's data record at
 // Offset, or with Bit not 0 a check box of the field at Offset.
@@ -143,102 +138,9 @@ const TReportCommand* FindCommand(std::string_view name) {
     return nullptr;
 }
 
-void Complain(const std::string& message) {
-    std::fprintf(stderr, "tillwrt: %s\n", message.c_str());
-}
-
-// The control of the dialog whose data lies at offset of its record.
-TView* ControlAt(TDialog& dialog, std::size_t offset) {
-    std::size_t at = 0;
-    for (const auto& v : dialog.Subviews()) {
-        const std::size_t size = v->DataSize();
-        if (size > 0 && at == offset)
-            return v.get();
-        at += size;
-    }
-    return nullptr;
-}
-
-// The text of a command-line word in code page 437; nothing when it holds a
-// character the data file's code page lacks, or a control character.
-std::optional<std::string> Cp437Text(std::string_view word) {
-    std::string text;
-    for (std::size_t i = 0; i < word.size();) {
-        char32_t u = 0;
-        if (!DecodeUtf8(word, i, u))
-            return std::nullopt;
-        const int b = UnicodeToCp437(u);
-        if (b < 32 || b == 127)
-            return std::nullopt;
-        text += static_cast<char>(b);
-    }
-    return text;
-}
-
-// Blanks run together as one, none at the ends: the messages of the input
-// lines pad their numbers.
-std::string Squeezed(std::string_view s) {
-    std::string out;
-    for (const char c : s)
-        if (c != ' ' || (!out.empty() && out.back() != ' '))
-            out += c;
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
-
-// The data of a field for a value, checked as the field checks typed text;
-// nothing, with the reason in why, when the field would refuse it.
-std::optional<std::string> FieldData(TView* control, std::string_view value, std::string& why) {
-    auto* line = dynamic_cast<TInputLine*>(control);
-    if (!line) {
-        why = "the dialog has no such field";
-        return std::nullopt;
-    }
-    const std::optional<std::string> typed = Cp437Text(value);
-    if (!typed) {
-        why = "holds a character a data file cannot keep";
-        return std::nullopt;
-    }
-    std::optional<std::string> data;
-    if (auto* date = dynamic_cast<TDateInputLine*>(line)) {
-        data = FiscalDateData(*typed, date->MaxLen, date->FYear, date->FMnth);
-        why = "is no date of the file's fiscal year (type it month first, as 03/07/1993)";
-    } else if (auto* money = dynamic_cast<TDollarInputLine*>(line)) {
-        data = MoneyData(*typed, money->MaxLen, money->RMin, money->RMax);
-        why = Squeezed(MoneyRangeMessage(money->RMin, money->RMax));
-    } else if (typed->size() <= static_cast<std::size_t>(line->MaxLen)) {
-        data = dynamic_cast<TRightInputLine*>(line)
-                   ? RightStr(*typed, static_cast<std::uint8_t>(line->MaxLen)).Str()
-                   : *typed;
-    } else {
-        why = "is longer than " + std::to_string(line->MaxLen) + " characters";
-    }
-    return data;
-}
-
 // The text field at offset of a record.
 std::string_view RecordText(const std::vector<std::uint8_t>& record, std::size_t offset) {
     return {reinterpret_cast<const char*>(record.data() + offset + 1), record[offset]};
-}
-
-// The receipts of a data file, read without a lock: a save replaces the
-// file in one step, so a reader sees the old file or the new one whole.
-std::unique_ptr<TDataCollection> ReadCollection(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Complain(name + ": " + std::strerror(errno));
-        return nullptr;
-    }
-    ::close(fd);
-    std::unique_ptr<TResourceFile> file = OpenDataFile(name, stOpenRead);
-    std::unique_ptr<TDataCollection> collection =
-        file ? OwnedAs<TDataCollection>(file->Get(FormDataKey)) : nullptr;
-    if (!collection || file->Stream()->Status != stOk) {
-        Complain(name + ": is no data file, or it is damaged");
-        return nullptr;
-    }
-    return collection;
 }
 
 struct TArguments {
@@ -323,20 +225,19 @@ bool FillRecord(const TReportCommand& command, const TDataCollection& collection
             if (o == &option)
                 given = &value; // the last one given counts
         const std::string value = given ? *given : std::string(RecordText(record, option.Offset));
-        std::string why;
-        const std::optional<std::string> data =
-            FieldData(ControlAt(*dialog, option.Offset), value, why);
-        if (!data) {
+        TView* control = ControlAt(*dialog, option.Offset);
+        const bool isDate = dynamic_cast<TDateInputLine*>(control) != nullptr;
+        std::string why = "the dialog has no such field";
+        if (!control || !SetFieldValue(*control, value, record.data() + option.Offset, why)) {
             const std::string shown =
-                given || !dynamic_cast<TDateInputLine*>(ControlAt(*dialog, option.Offset))
-                    ? value
-                    : ConvertDateStr(value, DateType::Reverse, DateType::ModStd).Str();
+                given || !isDate ? value
+                                 : ConvertDateStr(value, DateType::Reverse, DateType::ModStd).Str();
+            if (isDate)
+                why += " (type it month first, as 03/07/1993)";
             Complain(std::string(option.Name) + (given ? " " : " (the default) ") + shown + ": " +
                      why);
             return false;
         }
-        record[option.Offset] = static_cast<std::uint8_t>(data->size());
-        std::memcpy(record.data() + option.Offset + 1, data->data(), data->size());
     }
     // With any check box given, exactly those are on.
     if (args.AnyBit)
@@ -361,9 +262,10 @@ int ReportCommand(int argc, char** argv) {
     if (!ParseArguments(*command, argc, argv, args))
         return Refused;
     RegisterProgramTypes();
-    const std::unique_ptr<TDataCollection> collection = ReadCollection(args.FileName);
-    if (!collection)
+    const std::optional<TDataFileContents> data = ReadDataFile(args.FileName);
+    if (!data)
         return Refused;
+    const std::unique_ptr<TDataCollection>& collection = data->Collection;
     std::vector<std::uint8_t> record;
     if (!FillRecord(*command, *collection, args, record))
         return Refused;

@@ -9,6 +9,7 @@
 #include "reports/printer/wait.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/objects/buf_stream.h"
+#include "tv/objects/memory.h"
 #include "tv/objects/resource_file.h"
 
 #include <cerrno>
@@ -51,8 +52,6 @@ std::unique_ptr<TDataCollection> NewReceiptCollection(std::string_view businessN
     c->Duplicates = AllowDuplicates;
     return c;
 }
-
-void Error(std::string_view msg) { MessageBox(msg, mfError | mfOKButton); }
 
 // The form a save stores: a new one while forms are being replaced,
 // otherwise the one the data file holds.
@@ -100,6 +99,23 @@ bool MakeBackup(const std::string& dataName, const std::string& bakName) {
 
 } // namespace
 
+void SetFiscalYearOf(const TDataCollection& collection) {
+    FBusinessName = collection.BusinessName ? std::string(PStrText(collection.BusinessName)) : "";
+    FFYear = collection.FiscalYear;
+    FFMnth = collection.FiscalMonth;
+}
+
+std::unique_ptr<TForm> ReceiptForm(TResourceFile* dataFile, std::size_t itemSize) {
+    std::unique_ptr<TForm> form;
+    if (ReplaceOldForm())
+        form.reset(MakeForm());
+    else if (dataFile)
+        form = OwnedAs<TForm>(dataFile->Get(FormDialogKey));
+    if (form && form->DataSize() != itemSize)
+        form.reset();
+    return form;
+}
+
 bool WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
                       std::uint16_t year, std::uint16_t month) {
     TResourceFile file(std::move(stream));
@@ -115,7 +131,13 @@ bool WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view business
     return file.Stream()->Status == stOk;
 }
 
-TSaveResult SaveList(TListFile& file) {
+TSaveResult SaveList(TListFile& file, const TSaveReport& report) {
+    const auto Error = [&report](std::string_view msg) {
+        if (report)
+            report(msg);
+        else
+            MessageBox(msg, mfError | mfOKButton);
+    };
     // An emptied collection is written too: what counts is whether
     // anything changed.
     if (!file.Modified || !file.DataCollection)

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class TDataCollection;
+class TForm;
 class TResourceFile;
 class TStream;
 
@@ -41,6 +43,17 @@ std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16
 bool WriteNewDataFile(std::unique_ptr<TStream> stream, std::string_view businessName,
                       std::uint16_t year, std::uint16_t month);
 
+// Makes the fiscal year and business of a collection read from a data file
+// the ones forms are built for (FFYear, FFMnth, FBusinessName).
+void SetFiscalYearOf(const TDataCollection& collection);
+
+// The receipt form of an open data file: a new one while forms are being
+// replaced (for the fiscal year last set), otherwise the one the file holds;
+// nullptr when there is none, or when its data record is not one of
+// itemSize bytes (a damaged file: the form would read or write past a
+// record).
+std::unique_ptr<TForm> ReceiptForm(TResourceFile* dataFile, std::size_t itemSize);
+
 // What a list window keeps of its open data file.
 struct TListFile {
     std::string FileName;
@@ -55,10 +68,13 @@ enum class TSaveResult {
     Closed,   // the data file could not be opened again: the window must close
 };
 
+// How a save tells of a failure; by default in an error box.
+using TSaveReport = std::function<void(std::string_view message)>;
+
 // Saves the collection and the form when the window is modified, keeping
 // the data file as it was before as the backup (name.BAK). The new data is
 // written and synced to name.$$$ first, and replaces the data file in one
-// step, so that a complete data file exists at every moment. The user is
-// told of every failure. After Closed, FormDataFile is empty and Modified
+// step, so that a complete data file exists at every moment. Every failure
+// is told through report. After Closed, FormDataFile is empty and Modified
 // tells whether the new data was lost (true) or saved (false).
-TSaveResult SaveList(TListFile& file);
+TSaveResult SaveList(TListFile& file, const TSaveReport& report = nullptr);

@@ -123,9 +123,7 @@ bool TListDialog::Load(const std::string& name) {
         return false;
     }
     DataCollection = collection;
-    FBusinessName = collection->BusinessName ? std::string(PStrText(collection->BusinessName)) : "";
-    FFYear = collection->FiscalYear;
-    FFMnth = collection->FiscalMonth;
+    SetFiscalYearOf(*collection);
 
     auto* bar = new TScrollBar(TRect(w + 2, 3, w + 3, 13));
     Insert(bar);
@@ -262,21 +260,15 @@ void TListDialog::EditRecord(bool newRecord) {
             return;
         }
     }
-    std::unique_ptr<TObject> made;
-    if (ReplaceOldForm())
-        made.reset(MakeForm());
-    else if (FormDataFile)
-        made.reset(FormDataFile->Get(FormDialogKey));
-    auto* form = dynamic_cast<TForm*>(made.get());
-    // A form whose record is not the collection's would read or write past
-    // a record: a damaged file.
-    if (!form || !DataCollection || form->DataSize() != DataCollection->ItemSize) {
+    std::unique_ptr<TForm> made =
+        DataCollection ? ReceiptForm(FormDataFile.get(), DataCollection->ItemSize) : nullptr;
+    if (!made) {
         Error("Error opening form.");
         return;
     }
     if (!Application || !Owner)
         return;
-    made.release();
+    TForm* form = made.release();
     form->ListDialog = this;
     form->PrevData = rec;
     if (rec)

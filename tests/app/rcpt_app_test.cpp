@@ -101,6 +101,45 @@ TEST_F(RcptAppTest, HelpFileBesideTheProgramIsFound) {
     std::filesystem::remove_all(dir);
 }
 
+// An installed program finds its help file in share/tillwrt of its prefix,
+// but only after the current directory and the program's own directory. Each
+// row puts a help file in some of the three places; the text of the file
+// found tells which place won.
+TEST_F(RcptAppTest, HelpFileSearchEndsInTheInstalledDataDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path bin = Dir / "prefix" / "bin";
+    const fs::path share = Dir / "prefix" / "share" / "tillwrt";
+    const std::string program = (bin / "tillwrt").string();
+    const struct {
+        fs::path File;
+        const char* Text;
+    } places[] = {{"TILLWRT.HLP", "current"},
+                  {bin / "TILLWRT.HLP", "beside"},
+                  {share / "TILLWRT.HLP", "installed"}};
+    const struct {
+        const char* Held; // one letter for each place: current, beside, installed
+        const char* Found;
+    } cases[] = {
+        {"---", ""},        {"--i", "installed"}, {"-bi", "beside"},
+        {"c-i", "current"}, {"cbi", "current"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Held);
+        fs::remove_all(Dir / "prefix");
+        fs::remove("TILLWRT.HLP");
+        fs::create_directories(bin);
+        fs::create_directories(share);
+        for (std::size_t i = 0; i < std::size(places); ++i)
+            if (c.Held[i] != '-')
+                std::ofstream(places[i].File) << places[i].Text;
+        const std::string name = CalcHelpName(program);
+        std::string text;
+        if (!name.empty())
+            std::ifstream(name) >> text;
+        EXPECT_EQ(text, c.Found) << name;
+    }
+}
+
 TEST_F(RcptAppTest, RightAndMiddleClicksDoNothing) {
     TRcptApp app;
     CloseAbout();

@@ -99,6 +99,9 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
          "first, as 03/07/1993)\n"},
         {{"cash", Data, "--date", "7/15/92", "--pennies", "100.01"},
          "tillwrt: --pennies 100.01: Number must be from 0.00 to 100.00.\n"},
+        // What the field would drop as it is typed is refused, not dropped.
+        {{"cash", Data, "--date", "7/15/92", "--ones", "12,50"},
+         "tillwrt: --ones 12,50: is no amount (write it as 1234.50 or 1,234.50)\n"},
         {{"cash", Data, "--date", "7/15/92", "--cash-fund", "10,000"},
          "tillwrt: --cash-fund 10,000: Number must be from 0.00 to 9999.99.\n"},
         // As in the dialog, 12/31/92 has no shape a report date may take.
@@ -109,10 +112,10 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
         {{"cash", Data, "--date", "7/15/92", "--clerk", std::string(31, 'x')},
          "tillwrt: --clerk " + std::string(31, 'x') + ": is longer than 30 characters\n"},
         {{"cash", Data, "--date", "7/15/92", "--clerk", "\xE2\x82\xAC"},
-         "tillwrt: --clerk \xE2\x82\xAC: holds a character a data file cannot keep\n"},
+         "tillwrt: --clerk \xE2\x82\xAC: holds \xE2\x82\xAC, which a data file cannot keep\n"},
         // A stray byte that starts no UTF-8 character is refused, not dropped.
         {{"cash", Data, "--date", "7/15/92", "--clerk", "Pat\x80"},
-         "tillwrt: --clerk Pat\x80: holds a character a data file cannot keep\n"},
+         "tillwrt: --clerk Pat\x80: holds a byte that starts no UTF-8 character\n"},
         {{"accounts", Data, "--first-account", "1234567"},
          "tillwrt: --first-account 1234567: is longer than 6 characters\n"},
         {{"journal", Data, "--bogus"}, "tillwrt: journal has no option --bogus\n"},

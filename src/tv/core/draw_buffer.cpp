@@ -68,3 +68,9 @@ void TDrawBuffer::PutChar(int indent, std::uint8_t c) {
 int CStrLen(std::string_view str) {
     return static_cast<int>(str.size() - std::count(str.begin(), str.end(), '~'));
 }
+
+std::string CStrText(std::string_view str) {
+    std::string text(str);
+    std::erase(text, '~');
+    return text;
+}

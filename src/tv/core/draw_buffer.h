@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // One screen cell: a code page 437 character and a text attribute (foreground
@@ -41,3 +42,5 @@ private:
 
 // The visible width of a text with ~ hot key marks.
 int CStrLen(std::string_view str);
+// A text with ~ hot key marks as it is shown: the marks left out.
+std::string CStrText(std::string_view str);

@@ -67,6 +67,9 @@ int UnicodeToCp437(char32_t u) {
     // Control characters typed on the keyboard stay what they are.
     if (u < 0x20 || u == 0x7F)
         return static_cast<int>(u);
+    // Printable ASCII is the code page's own: no search for the commonest.
+    if (u < 0x7F)
+        return static_cast<int>(u);
     const auto& r = Reverse();
     auto it =
         std::lower_bound(r.begin(), r.end(), std::make_pair(u, static_cast<unsigned char>(0)));

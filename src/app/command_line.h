@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TDataCollection;
+class TGroup;
+class TResourceFile;
+class TView;
+
+// What the command-line commands share: their exit codes and messages, the
+// data files they read, and values taken as a dialog's fields take what is
+// typed into them.
+
+// Exit codes: the output or a file could not be written; a refused
+// argument, value or file (nothing was written).
+inline constexpr int OutputFailed = 1;
+inline constexpr int Refused = 2;
+
+// "tillwrt: message" on the standard error.
+void Complain(std::string_view message);
+
+// A UTF-8 text in code page 437; nullopt, with the reason in why, when it
+// holds a byte that starts no UTF-8 character, a character code page 437
+// lacks, or a control character: a data file cannot keep those.
+std::optional<std::string> Cp437Text(std::string_view utf8, std::string& why);
+
+// Whether two texts are equal with a to z taken for A to Z.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
+// Blanks run together as one, none at the ends: the messages of the input
+// lines pad their numbers.
+std::string Squeezed(std::string_view s);
+
+// The control of a group whose data begins at offset of the group's data
+// record; nullptr when none does.
+TView* ControlAt(TGroup& group, std::size_t offset);
+
+// Sets the data of control, which lies at field in its data record, from a
+// value given as UTF-8 text, checked as the control checks what is typed
+// into it; false, field unchanged and the reason in why, when the control
+// would refuse the value:
+//   date lines     a date of the line's fiscal year, month first (03/07/1993)
+//                  or year first (1993/03/07, 1993-03-07)
+//   amount lines   digits with an optional point and at most two decimals,
+//                  commas only between groups of three (1234.50, 1,234.50),
+//                  within the line's limits; empty is 0.00 as in the line
+//   number lines   a whole number within the line's limits
+//   key lines      a text that is not empty
+//   other lines    a text of at most MaxLen characters (right-aligned lines
+//                  store it right-aligned)
+//   radio buttons  an item's text as shown, letter case ignored, or its
+//                  number counted from 0
+// A value that a line would make something else of without a word (letters
+// in an amount, dropped as they are typed) is refused: on the command line
+// no one sees the line's text.
+bool SetFieldValue(TView& control, std::string_view value, std::uint8_t* field, std::string& why);
+
+// A data file and its receipts.
+struct TDataFileContents {
+    std::unique_ptr<TResourceFile> File;
+    std::unique_ptr<TDataCollection> Collection;
+};
+
+// Opens a data file and reads its receipts: for reading only and without a
+// lock (a save replaces the file in one step, so a reader sees the old file
+// or the new one whole), or with forChanges locked for changes, as a list
+// window opens it. Says on the standard error why it cannot, and gives
+// nothing then.
+std::optional<TDataFileContents> ReadDataFile(const std::string& name, bool forChanges = false);

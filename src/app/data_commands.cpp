@@ -1,0 +1,318 @@
+#include "app/data_commands.h"
+
+#include "app/command_line.h"
+#include "app/file_commands.h"
+#include "app/rcpt_app.h"
+#include "app/receipt_csv.h"
+#include "database/data_collection.h"
+#include "database/data_file.h"
+#include "database/form.h"
+#include "dos/files.h"
+#include "dos/paths.h"
+#include "tv/dialogs/dialog.h"
+#include "tv/objects/buf_stream.h"
+#include "tv/objects/resource_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+const char* const DataUsage = "       tillwrt new --business NAME --year YYYY --month M\n"
+                              "       tillwrt export FILE.RCT [-o FILE.csv]\n"
+                              "       tillwrt import FILE.RCT FILE.csv\n";
+
+namespace {
+
+// The words of a command: files, options with a value, and -o FILE.
+struct TWords {
+    std::vector<std::string> Files;
+    std::map<std::string, std::string, std::less<>> Values;
+    std::string Output; // empty: the standard output
+};
+
+// Reads the words after the command's name; options are names with a
+// value (--name VALUE or --name=VALUE), and -o only where output is true.
+bool ParseWords(std::string_view command, int argc, char** argv,
+                const std::vector<std::string_view>& options, bool output, TWords& words) {
+    for (int i = 2; i < argc; ++i) {
+        std::string_view word = argv[i];
+        if (output && word == "-o") {
+            if (i + 1 >= argc) {
+                Complain("-o needs a file name");
+                return false;
+            }
+            words.Output = argv[++i];
+            continue;
+        }
+        if (!word.starts_with("-") || word == "-") {
+            words.Files.emplace_back(word);
+            continue;
+        }
+        std::optional<std::string> value;
+        if (const std::size_t eq = word.find('='); word.starts_with("--") && eq != word.npos) {
+            value = std::string(word.substr(eq + 1));
+            word = word.substr(0, eq);
+        }
+        if (std::find(options.begin(), options.end(), word) == options.end()) {
+            Complain(std::string(command) + " has no option " + std::string(word));
+            return false;
+        }
+        if (!value) {
+            if (i + 1 >= argc) {
+                Complain(std::string(word) + " needs a value");
+                return false;
+            }
+            value = argv[++i];
+        }
+        words.Values[std::string(word)] = *value;
+    }
+    return true;
+}
+
+// The count of receipts as a sentence begins: "1 receipt", "12 receipts".
+std::string Receipts(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " receipt" : " receipts");
+}
+
+// A stream that keeps the system's reason for its first failure.
+class TNotingStream : public TBufStream {
+public:
+    TNotingStream(const std::string& name, int& failure)
+        : TBufStream(name, stCreate, DataFileBufSize), Failure(failure) {
+        if (Status != stOk)
+            Failure = ErrorInfo != 0 ? ErrorInfo : EIO;
+    }
+    void Error(int code, int info) override {
+        if (Status == stOk)
+            Failure = info != 0 ? info : EIO;
+        TBufStream::Error(code, info);
+    }
+
+private:
+    int& Failure;
+};
+
+int NewCommand(int argc, char** argv) {
+    TWords words;
+    if (!ParseWords("new", argc, argv, {"--business", "--year", "--month"}, false, words))
+        return Refused;
+    if (!words.Files.empty()) {
+        Complain("new takes no file name; the name is made from the business, year and month");
+        return Refused;
+    }
+    const std::unique_ptr<TDialog> dialog(NewFileDialog());
+    TNewFileRec rec{};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&rec);
+    struct TField {
+        std::string_view Option, Shape;
+        std::size_t Offset;
+    };
+    const TField fields[] = {{"--business", "NAME", offsetof(TNewFileRec, BusinessName)},
+                             {"--year", "YYYY", offsetof(TNewFileRec, Year)},
+                             {"--month", "M", offsetof(TNewFileRec, Month)}};
+    for (const TField& f : fields) {
+        const auto given = words.Values.find(f.Option);
+        if (given == words.Values.end()) {
+            Complain("new needs " + std::string(f.Option) + " " + std::string(f.Shape));
+            return Refused;
+        }
+        std::string value = given->second;
+        std::string why = "the dialog has no such field";
+        // Months are counted from 1 on the command line, the buttons from 0.
+        if (f.Offset == offsetof(TNewFileRec, Month) && !value.empty() &&
+            value.find_first_not_of("0123456789") == std::string::npos) {
+            const int month = value.size() <= 2 ? std::stoi(value) : 0;
+            if (month < 1 || month > 12) {
+                Complain("--month " + value + ": is no month (1 to 12, or its name)");
+                return Refused;
+            }
+            value = std::to_string(month - 1);
+        }
+        TView* control = ControlAt(*dialog, f.Offset);
+        if (!control || !SetFieldValue(*control, value, bytes + f.Offset, why)) {
+            Complain(std::string(f.Option) + " " + given->second + ": " + why);
+            return Refused;
+        }
+    }
+    const std::string business(FieldText(rec.BusinessName));
+    const std::string name = FiscalYearFileName(business, rec.Year, rec.Month + 1);
+    if (FileExists(name)) {
+        Complain(name + ": There is already a file for this fiscal year.");
+        return Refused;
+    }
+    RegisterProgramTypes();
+    int failure = 0;
+    if (!WriteNewDataFile(std::make_unique<TNotingStream>(name, failure), business,
+                          static_cast<std::uint16_t>(rec.Year),
+                          static_cast<std::uint16_t>(rec.Month + 1))) {
+        DeleteFile(name);
+        Complain("cannot write " + name + ": " + std::strerror(failure != 0 ? failure : EIO));
+        return OutputFailed;
+    }
+    std::printf("%s\n", name.c_str());
+    return 0;
+}
+
+// The receipt form of a data file read by ReadDataFile, for its fiscal year.
+std::unique_ptr<TForm> FormOf(const std::string& name, TDataFileContents& data) {
+    std::unique_ptr<TForm> form;
+    if (data.Collection->ItemSize == sizeof(TDataRec)) {
+        SetFiscalYearOf(*data.Collection);
+        form = ReceiptForm(data.File.get(), data.Collection->ItemSize);
+    }
+    if (!form)
+        Complain(name + ": holds no receipts and receipt form of this program, or it is damaged");
+    return form;
+}
+
+// Writes text to the file name, or to the standard output when name is
+// empty; false, said on the standard error, when it cannot.
+bool WriteOut(const std::string& name, const std::string& text) {
+    const int fd = name.empty()
+                       ? STDOUT_FILENO
+                       : FileSystem().Open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && WriteAll(fd, text.data(), text.size());
+    int failure = ok ? 0 : errno;
+    if (fd >= 0 && !name.empty() && FileSystem().Close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok)
+        Complain("cannot write " + (name.empty() ? std::string("the standard output") : name) +
+                 ": " + std::strerror(failure != 0 ? failure : EIO));
+    return ok;
+}
+
+int ExportCommand(int argc, char** argv) {
+    TWords words;
+    if (!ParseWords("export", argc, argv, {}, true, words))
+        return Refused;
+    if (words.Files.size() != 1) {
+        Complain("export takes one data file (export FILE.RCT [-o FILE.csv])");
+        return Refused;
+    }
+    RegisterProgramTypes();
+    const std::string& name = words.Files[0];
+    std::optional<TDataFileContents> data = ReadDataFile(name);
+    if (!data)
+        return Refused;
+    const std::unique_ptr<TForm> form = FormOf(name, *data);
+    if (!form)
+        return Refused;
+    return WriteOut(words.Output, ReceiptsCsv(*data->Collection, *form)) ? 0 : OutputFailed;
+}
+
+// The whole of a file; false, said on the standard error, when it cannot
+// be read.
+bool ReadWhole(const std::string& name, std::string& text) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    char buf[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    if (!ok)
+        Complain(name + ": " + std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+int ImportCommand(int argc, char** argv) {
+    TWords words;
+    if (!ParseWords("import", argc, argv, {}, false, words))
+        return Refused;
+    if (words.Files.size() != 2) {
+        Complain("import takes a data file and a CSV file (import FILE.RCT FILE.csv)");
+        return Refused;
+    }
+    const std::string& name = words.Files[0];
+    const std::string& csvName = words.Files[1];
+    std::string csv;
+    if (!ReadWhole(csvName, csv))
+        return Refused;
+    RegisterProgramTypes();
+    std::optional<TDataFileContents> data = ReadDataFile(name, true);
+    if (!data)
+        return Refused;
+    const std::unique_ptr<TForm> form = FormOf(name, *data);
+    if (!form)
+        return Refused;
+    const TCsvReceipts read = ReadReceiptsCsv(csv, csvName, *form);
+    for (const std::string& e : read.Errors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    if (!read.Errors.empty()) {
+        Complain(name + ": nothing was added; " + std::to_string(read.Errors.size()) +
+                 (read.Errors.size() == 1 ? " line was" : " lines were") + " refused");
+        return Refused;
+    }
+    TDataCollection& collection = *data->Collection;
+    if (static_cast<std::size_t>(collection.Count) + read.Rows.size() >
+        static_cast<std::size_t>(MaxCollectionSize)) {
+        Complain(name + ": holds " + Receipts(collection.Count) + ", and " +
+                 std::to_string(read.Rows.size()) + " more would pass the " +
+                 std::to_string(MaxCollectionSize) + " a data file can hold; nothing was added");
+        return Refused;
+    }
+    if (!read.Rows.empty()) {
+        if (!AddInKeyOrder(collection, read.Rows)) {
+            Complain(name + ": not enough memory to add the receipts; nothing was added");
+            return OutputFailed;
+        }
+        TListFile file{name, std::move(data->File), &collection, true};
+        std::vector<std::string> messages;
+        SaveList(file, [&](std::string_view message) { messages.emplace_back(message); });
+        // Once the new data is in place, a file that cannot be opened again
+        // concerns a window that keeps it open, not this command.
+        if (file.Modified) {
+            for (const std::string& m : messages)
+                Complain(name + ": " + m);
+            return OutputFailed;
+        }
+    }
+    std::printf("%s added to %s\n", Receipts(read.Rows.size()).c_str(), name.c_str());
+    return 0;
+}
+
+struct TDataCommand {
+    std::string_view Name;
+    int (*Run)(int argc, char** argv);
+};
+
+constexpr TDataCommand Commands[] = {
+    {"new", NewCommand},
+    {"export", ExportCommand},
+    {"import", ImportCommand},
+};
+
+} // namespace
+
+bool IsDataCommand(std::string_view name) {
+    for (const TDataCommand& c : Commands)
+        if (c.Name == name)
+            return true;
+    return false;
+}
+
+int DataCommand(int argc, char** argv) {
+    for (const TDataCommand& c : Commands)
+        if (argc > 1 && c.Name == argv[1])
+            return c.Run(argc, argv);
+    return Refused;
+}

@@ -1,0 +1,297 @@
+#include "app/receipt_csv.h"
+
+#include "app/command_line.h"
+#include "database/data_collection.h"
+#include "database/form.h"
+#include "fields/date_input_line.h"
+#include "tv/controls/radio_buttons.h"
+#include "tv/core/draw_buffer.h"
+#include "tv/drivers/cp437.h"
+#include "tv/objects/memory.h"
+#include "util/csv.h"
+#include "util/date_util.h"
+#include "util/money.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+struct TColumn {
+    std::string_view Name;
+    std::size_t Offset;
+};
+
+constexpr std::array<TColumn, 7> Columns{{
+    {"date", offsetof(TDataRec, RcptDate)},
+    {"account", offsetof(TDataRec, Acct)},
+    {"name", offsetof(TDataRec, Name)},
+    {"amount", offsetof(TDataRec, RcptAmnt)},
+    {"address", offsetof(TDataRec, RcptAddr)},
+    {"category", offsetof(TDataRec, RcptType)},
+    {"payment", offsetof(TDataRec, PaidBy)},
+}};
+
+// The texts the buttons of the form's field at offset show, in UTF-8.
+std::vector<std::string> ChoiceTexts(TForm& form, std::size_t offset) {
+    std::vector<std::string> texts;
+    if (auto* buttons = dynamic_cast<TRadioButtons*>(ControlAt(form, offset)))
+        for (const std::string& s : buttons->Strings)
+            texts.push_back(Cp437ToUtf8(CStrText(s)));
+    return texts;
+}
+
+std::string ChoiceText(const std::vector<std::string>& texts, std::uint16_t value) {
+    return value < texts.size() ? texts[value] : std::to_string(value);
+}
+
+// A stored amount without its separators, with two decimals; a text that
+// is no amount stays as it is.
+std::string PlainAmount(std::string_view stored) {
+    std::string digits(stored);
+    std::erase(digits, ',');
+    const std::optional<TMoney> m = ReadMoney(digits);
+    return m ? m->Text().Str() : Cp437ToUtf8(stored);
+}
+
+std::string PlainDate(std::string_view stored) {
+    std::string date = Cp437ToUtf8(stored);
+    std::replace(date.begin(), date.end(), '/', '-');
+    return date;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    return s;
+}
+
+} // namespace
+
+std::string ReceiptsCsv(const TDataCollection& collection, TForm& form) {
+    const std::vector<std::string> categories = ChoiceTexts(form, offsetof(TDataRec, RcptType));
+    const std::vector<std::string> payments = ChoiceTexts(form, offsetof(TDataRec, PaidBy));
+    std::string out;
+    out.reserve(static_cast<std::size_t>(collection.Count) * 96 + CsvColumns.size() + 2);
+    out += CsvColumns;
+    out += "\r\n";
+    std::array<std::string, 7> fields;
+    for (int i = 0; i < collection.Count; ++i) {
+        const auto& r = *static_cast<const TDataRec*>(collection.Items[i]);
+        fields[0] = PlainDate(FieldText(r.RcptDate));
+        fields[1] = Cp437ToUtf8(WithoutLeadingBlanks(FieldText(r.Acct)));
+        fields[2] = Cp437ToUtf8(FieldText(r.Name));
+        fields[3] = PlainAmount(FieldText(r.RcptAmnt));
+        fields[4] = Cp437ToUtf8(FieldText(r.RcptAddr));
+        fields[5] = ChoiceText(categories, r.GetRcptType());
+        fields[6] = ChoiceText(payments, r.GetPaidBy());
+        AppendCsvRecord(out, {fields.begin(), fields.end()});
+    }
+    return out;
+}
+
+namespace {
+
+// A value as a message shows it: in quotes, with line breaks, other control
+// characters and bytes that are no UTF-8 written as escapes, so that one
+// refused row stays one line.
+std::string Shown(std::string_view value) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t start = i;
+        char32_t u = 0;
+        const bool ok = DecodeUtf8(value, i, u);
+        if (ok && u >= 32 && u != 127 && u != '"' && u != '\\') {
+            out.append(value.substr(start, i - start));
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(value[start]);
+        char escape[8];
+        if (b == '"' || b == '\\')
+            std::snprintf(escape, sizeof escape, "\\%c", b);
+        else if (b == '\n')
+            std::snprintf(escape, sizeof escape, "\\n");
+        else if (b == '\r')
+            std::snprintf(escape, sizeof escape, "\\r");
+        else
+            std::snprintf(escape, sizeof escape, "\\x%02X", b);
+        out += escape;
+        i = start + 1;
+    }
+    return out + "\"";
+}
+
+// The first and last day of a fiscal year, as 1992-07-01 and 1993-06-30.
+std::string FiscalYearText(std::uint16_t year, std::uint16_t month) {
+    const std::uint16_t lastMonth = month == 1 ? 12 : month - 1;
+    const std::uint16_t lastYear = month == 1 ? year : year + 1;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-01 to %04u-%02u-%02u", unsigned{year},
+                  unsigned{month}, unsigned{lastYear}, unsigned{lastMonth},
+                  unsigned{DaysInMonth(lastYear, lastMonth)});
+    return text;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+class TRowReader {
+public:
+    TRowReader(std::string_view csvName, TForm& form, TCsvReceipts& result)
+        : CsvName(csvName), Form(form), Result(result) {}
+
+    // Takes the first line's names; false when they are not the columns.
+    bool Header(const TCsvRecord& rec) {
+        std::string why;
+        Order.clear();
+        Controls.clear();
+        for (const std::string& field : rec.Fields) {
+            const std::string_view name = Trimmed(field);
+            const auto column = std::find_if(Columns.begin(), Columns.end(), [&](const TColumn& c) {
+                return EqualIgnoringCase(c.Name, name);
+            });
+            if (column == Columns.end()) {
+                why = "the first line names no column " + Shown(field);
+                break;
+            }
+            if (std::find(Order.begin(), Order.end(), &*column) != Order.end()) {
+                why = "the first line names the column " + std::string(column->Name) + " twice";
+                break;
+            }
+            Order.push_back(&*column);
+            Controls.push_back(ControlAt(Form, column->Offset));
+        }
+        for (const TColumn& c : Columns)
+            if (why.empty() && std::find(Order.begin(), Order.end(), &c) == Order.end())
+                why = "the first line does not name the column " + std::string(c.Name);
+        if (!why.empty()) {
+            Refuse(rec.Line, why + " (the columns are " + std::string(CsvColumns) + ")");
+            return false;
+        }
+        return true;
+    }
+
+    void Row(const TCsvRecord& rec) {
+        if (rec.Fields.size() != Order.size()) {
+            Refuse(rec.Line, std::to_string(rec.Fields.size()) +
+                                 " fields where the first line names " +
+                                 std::to_string(Order.size()));
+            return;
+        }
+        TDataRec r{};
+        auto* bytes = reinterpret_cast<std::uint8_t*>(&r);
+        std::string message;
+        for (std::size_t i = 0; i < Order.size(); ++i) {
+            TView* control = Controls[i];
+            std::string why = "the receipt form has no such field";
+            if (control && SetFieldValue(*control, rec.Fields[i], bytes + Order[i]->Offset, why))
+                continue;
+            if (auto* date = dynamic_cast<TDateInputLine*>(control))
+                why += " " + FiscalYearText(date->FYear, date->FMnth) +
+                       " (write it as 1992-07-15 or 07/15/1992)";
+            message += (message.empty() ? "" : "; ") + std::string(Order[i]->Name) + " " +
+                       Shown(rec.Fields[i]) + ": " + why;
+        }
+        if (!message.empty())
+            Refuse(rec.Line, message);
+        else if (Result.Errors.empty())
+            Result.Rows.push_back(r);
+    }
+
+    void Refuse(int line, const std::string& why) {
+        Result.Errors.push_back(std::string(CsvName) + ":" + std::to_string(line) + ": " + why);
+    }
+
+private:
+    std::string_view CsvName;
+    TForm& Form;
+    TCsvReceipts& Result;
+    std::vector<const TColumn*> Order; // the columns as the first line names them
+    std::vector<TView*> Controls;      // the form's field of each
+};
+
+} // namespace
+
+TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form) {
+    TCsvReceipts result;
+    TRowReader rows(csvName, form, result);
+    TCsvReader reader(csv);
+    TCsvRecord rec;
+    bool header = true;
+    for (;;) {
+        const TCsvReader::TResult read = reader.Next(rec);
+        if (read == TCsvReader::TResult::End)
+            break;
+        if (read == TCsvReader::TResult::Bad) {
+            rows.Refuse(reader.Error().Line, reader.Error().Message);
+            if (header)
+                break;
+            continue;
+        }
+        if (header) {
+            header = false;
+            if (!rows.Header(rec))
+                break;
+            continue;
+        }
+        rows.Row(rec);
+    }
+    if (header && result.Errors.empty())
+        result.Errors.push_back(std::string(csvName) +
+                                ": is empty; its first line must name the columns " +
+                                std::string(CsvColumns));
+    if (!result.Errors.empty())
+        result.Rows.clear();
+    return result;
+}
+
+bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& rows) {
+    const std::size_t total = static_cast<std::size_t>(collection.Count) + rows.size();
+    if (total > static_cast<std::size_t>(MaxCollectionSize) ||
+        collection.ItemSize != sizeof(TDataRec))
+        return false;
+    std::vector<void*> added;
+    added.reserve(rows.size());
+    for (const TDataRec& r : rows) {
+        void* block = MemAlloc(sizeof r);
+        if (!block || LowMemory()) {
+            MemFree(block);
+            for (void* p : added)
+                MemFree(p);
+            return false;
+        }
+        std::memcpy(block, &r, sizeof r);
+        added.push_back(block);
+    }
+    const auto before = [&collection](const void* a, const void* b) {
+        return collection.Compare(a, b) < 0;
+    };
+    // Rows come sorted more often than not: an export, a bank's statement.
+    if (!std::is_sorted(added.begin(), added.end(), before))
+        std::stable_sort(added.begin(), added.end(), before);
+    // Merging takes from the first range (the new rows) until the second
+    // holds a record that sorts before, so new rows go before held records
+    // of an equal key.
+    std::vector<void*> merged(total);
+    std::merge(added.begin(), added.end(), collection.Items, collection.Items + collection.Count,
+               merged.begin(), before);
+    if (collection.Limit < static_cast<int>(total))
+        collection.SetLimit(static_cast<int>(total));
+    if (collection.Limit < static_cast<int>(total)) {
+        for (void* p : added)
+            MemFree(p);
+        return false;
+    }
+    std::copy(merged.begin(), merged.end(), collection.Items);
+    collection.Count = static_cast<int>(total);
+    return true;
+}

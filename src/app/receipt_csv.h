@@ -1,0 +1,41 @@
+#pragma once
+
+#include "database/receipt.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TDataCollection;
+class TForm;
+
+// Receipts as CSV (RFC 4180, UTF-8, CR LF), for spreadsheets, banks and
+// accountants. The columns, as the first line names them:
+inline constexpr std::string_view CsvColumns = "date,account,name,amount,address,category,payment";
+
+// The receipts of a collection of 112-byte receipt records, in its order,
+// after a first line that names the columns: the date as 1992-07-15, the
+// account without the blanks that align it, the amount with two decimals
+// and no separators (1234.50), the category and the payment method by the
+// texts the form's buttons show. A stored value that is no such thing (a
+// damaged record) is written as it is stored, or as a number for a choice
+// the form lacks, so that nothing is lost and an import refuses it.
+std::string ReceiptsCsv(const TDataCollection& collection, TForm& form);
+
+// The receipts of a CSV text, each row checked as the form checks what is
+// typed into it (see SetFieldValue). The first line names the columns, in
+// any order and letter case; every row has a field for each. Errors holds
+// one message for each refused line, "NAME:LINE: why" with the CSV's name,
+// and when it is not empty Rows is not to be used.
+struct TCsvReceipts {
+    std::vector<TDataRec> Rows;
+    std::vector<std::string> Errors;
+};
+TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form);
+
+// Adds copies of the rows to a collection of 112-byte receipt records, each
+// at its key's place: rows of equal keys in the order given, before the
+// records the collection holds with that key (where the form would put
+// each one, entered from the last to the first). False, the collection
+// unchanged, when it would hold more than it may or memory runs out.
+bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& rows);

@@ -1,0 +1,390 @@
+#include "app/data_commands.h"
+
+#include "app/rcpt_app.h"
+#include "database/data_file.h"
+#include "database/fault_file_system.h"
+#include "database/form.h"
+#include "dos/clock.h"
+#include "reports/report_fixture.h"
+#include "tv/objects/resource_file.h"
+#include "util/date_util.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/file.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Header = "date,account,name,amount,address,category,payment\r\n";
+
+class DataCommandTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        RegisterProgramTypes();
+        // Forms are read from the files, not built afresh as in 1992.
+        SetFixedDate(2026, 12, 24);
+        InitDates();
+        Data = (Dir / "AT199207.RCT").string();
+        Csv = (Dir / "in.csv").string();
+    }
+    void TearDown() override {
+        ClearFixedDate();
+        ReportTest::TearDown();
+    }
+
+    // A data file of the fiscal year from July 1992 holding the receipts,
+    // with its form, as File, New writes it.
+    void MakeFile(const std::string& name, std::initializer_list<TDataRec> receipts) {
+        const fs::path dir = fs::path(name).parent_path();
+        ASSERT_EQ(Run({"new", "--business", "Acme Tools", "--year", "1992", "--month", "7"}, dir),
+                  0)
+            << Err;
+        if (fs::path(name).filename() != "AT199207.RCT")
+            fs::rename(dir / "AT199207.RCT", name);
+        TListFile file{name, OpenDataFile(name, stOpen), nullptr, true};
+        ASSERT_TRUE(file.FormDataFile);
+        auto c = OwnedAs<TDataCollection>(file.FormDataFile->Get(FormDataKey));
+        for (const TDataRec& r : receipts)
+            Add(*c, r);
+        file.DataCollection = c.get();
+        ASSERT_EQ(SaveList(file, [](std::string_view m) { ADD_FAILURE() << m; }),
+                  TSaveResult::Saved);
+        fs::remove(fs::path(name).replace_extension(".BAK"));
+    }
+
+    // Runs the command line (after "tillwrt") in the directory dir; the exit
+    // code, with the standard output in Out and the standard error in Err.
+    int Run(std::vector<std::string> words, const fs::path& dir = fs::current_path()) {
+        words.insert(words.begin(), "tillwrt");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        const fs::path before = fs::current_path();
+        fs::current_path(dir);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = DataCommand(static_cast<int>(argv.size()), argv.data());
+        std::fflush(stdout);
+        Out = ::testing::internal::GetCapturedStdout();
+        Err = ::testing::internal::GetCapturedStderr();
+        fs::current_path(before);
+        return code;
+    }
+
+    void WriteCsv(const std::string& text) { std::ofstream(Csv, std::ios::binary) << text; }
+
+    std::string Export(const std::string& name) {
+        EXPECT_EQ(Run({"export", name}), 0) << Err;
+        return Out;
+    }
+
+    std::string Data, Csv, Out, Err;
+};
+
+TEST_F(DataCommandTest, NewMakesTheFileAsFileNewDoesAndRefusesWhatTheDialogRefuses) {
+    ASSERT_EQ(Run({"new", "--business=Caf\xC3\xA9 Olé", "--year", "1993", "--month=January"}, Dir),
+              0)
+        << Err;
+    EXPECT_EQ(Out, "CO199301.RCT\n");
+    std::unique_ptr<TResourceFile> file = OpenDataFile((Dir / "CO199301.RCT").string(), stOpenRead);
+    ASSERT_TRUE(file);
+    auto c = OwnedAs<TDataCollection>(file->Get(FormDataKey));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(PStrText(c->BusinessName), "Caf\x82 Ol\x82");
+    EXPECT_EQ(c->FiscalYear, 1993);
+    EXPECT_EQ(c->FiscalMonth, 1);
+    EXPECT_EQ(c->Count, 0);
+    EXPECT_TRUE(OwnedAs<TForm>(file->Get(FormDialogKey)));
+
+    struct Case {
+        std::vector<std::string> Words;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{"--business", "Caf\xC3\xA9 Olé", "--year", "1993", "--month", "1"},
+         "tillwrt: CO199301.RCT: There is already a file for this fiscal year.\n"},
+        {{"--business", "", "--year", "1993", "--month", "1"},
+         "tillwrt: --business : This field cannot be empty.\n"},
+        {{"--business", std::string(81, 'a'), "--year", "1993", "--month", "1"},
+         "tillwrt: --business " + std::string(81, 'a') + ": is longer than 80 characters\n"},
+        {{"--business", "A\xE2\x82\xAC", "--year", "1993", "--month", "1"},
+         "tillwrt: --business A\xE2\x82\xAC: holds \xE2\x82\xAC, which a data file cannot keep\n"},
+        {{"--business", "A", "--year", "1899", "--month", "1"},
+         "tillwrt: --year 1899: Number must be from 1900 to 9999.\n"},
+        {{"--business", "A", "--year", "92", "--month", "1"},
+         "tillwrt: --year 92: Number must be from 1900 to 9999.\n"},
+        {{"--business", "A", "--year", "1993", "--month", "13"},
+         "tillwrt: --month 13: is no month (1 to 12, or its name)\n"},
+        {{"--business", "A", "--year", "1993", "--month", "0"},
+         "tillwrt: --month 0: is no month (1 to 12, or its name)\n"},
+        {{"--business", "A", "--year", "1993", "--month", "Smarch"},
+         "tillwrt: --month Smarch: is none of January, February, March,"},
+        {{"--business", "A", "--year", "1993"}, "tillwrt: new needs --month M\n"},
+        {{"--business", "A", "--year", "1993", "--month", "1", "--colour", "red"},
+         "tillwrt: new has no option --colour\n"},
+        {{"AT.RCT", "--business", "A", "--year", "1993", "--month", "1"},
+         "tillwrt: new takes no file name"},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> words{"new"};
+        words.insert(words.end(), k.Words.begin(), k.Words.end());
+        EXPECT_EQ(Run(words, Dir), 2) << k.Message;
+        EXPECT_EQ(Err.substr(0, k.Message.size()), k.Message);
+        EXPECT_EQ(Out, "");
+    }
+    // Only the first file was made.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(DataCommandTest, ANewFileThatCannotBeWrittenIsRemoved) {
+    TFaultFileSystem faults;
+    faults.Mode = TFaultFileSystem::FailOnce;
+    faults.Target = 2; // the file is made, its first write fails
+    {
+        TFileSystemGuard guard(&faults);
+        EXPECT_EQ(Run({"new", "--business", "Acme Tools", "--year", "1992", "--month", "7"}, Dir),
+                  1);
+    }
+    EXPECT_EQ(Err, "tillwrt: cannot write AT199207.RCT: Input/output error\n");
+    EXPECT_FALSE(fs::exists(Data));
+}
+
+TEST_F(DataCommandTest, ExportWritesTheReceiptsInTheCollectionsOrder) {
+    MakeFile(Data, {Rcpt("1992/07/15", "    42", "Jane \"JD\" Doe", "1,234.50", AcctRec, Check,
+                         "12 Main St, Springfield"),
+                    Rcpt("1992/07/15", "   100", "Caf\x82 Ol\x82", "0.10", UD3, CreditCard),
+                    Rcpt("1993/06/30", "ABC   ",
+                         "Line\xB3"
+                         "Art",
+                         "99,999.99", SaleTax, MoneyOrder),
+                    // A damaged record keeps what it holds.
+                    Rcpt("1992/08/01", "     7", "Odd", "12.5x", 9, 4)});
+    const std::string expected = Header +
+                                 "1992-07-15,42,\"Jane \"\"JD\"\" Doe\",1234.50,"
+                                 "\"12 Main St, Springfield\",Accounts Receivable,Check\r\n"
+                                 "1992-07-15,100,Café Olé,0.10,,Other,Credit Card\r\n"
+                                 "1992-08-01,7,Odd,12.5x,,9,4\r\n"
+                                 "1993-06-30,ABC   ,Line│Art,99999.99,,Sales Tax Collected,"
+                                 "Money Order\r\n";
+    EXPECT_EQ(Export(Data), expected);
+    EXPECT_EQ(Err, "");
+    const std::string out = (Dir / "out.csv").string();
+    EXPECT_EQ(Run({"export", Data, "-o", out}), 0);
+    EXPECT_EQ(Bytes(out), expected);
+    EXPECT_EQ(Out, "");
+
+    EXPECT_EQ(Run({"export", Data, "-o", Dir.string()}), 1);
+    EXPECT_EQ(Err, "tillwrt: cannot write " + Dir.string() + ": Is a directory\n");
+    EXPECT_EQ(Run({"export", Csv}), 2);
+    EXPECT_EQ(Err, "tillwrt: " + Csv + ": No such file or directory\n");
+    EXPECT_EQ(Run({"export"}), 2);
+    EXPECT_EQ(Run({"export", Data, Data}), 2);
+}
+
+TEST_F(DataCommandTest, AnImportOfAnExportIntoANewFileExportsTheSameBytes) {
+    MakeFile(Data, {Rcpt("1992/07/15", "    42", "Jane \"JD\" Doe", "1,234.50", AcctRec, Check,
+                         "12 \"Main\" St, Springfield"),
+                    // Equal keys (letter case aside) keep their order: inserted
+                    // one by one, each before the others.
+                    Rcpt("1992/07/15", "   abc", "First", "0.10", UD3, CreditCard),
+                    Rcpt("1992/07/15", "   ABC", "Second", "0.20", UD1, Cash),
+                    Rcpt("1992/07/15", "   abc", "Third", "0.30", UD2, Cash),
+                    Rcpt("1993/01/04", "42 ", " Blank ends ", "0.00", Deposit, MoneyOrder),
+                    Rcpt("1993/06/30", "      ", "\x8E\x99\x9A \xE1", "99,999.99")});
+    const std::string first = Export(Data);
+    WriteCsv(first);
+    const std::string copy = (Dir / "copy" / "AT199207.RCT").string();
+    fs::create_directory(Dir / "copy");
+    MakeFile(copy, {});
+    ASSERT_EQ(Run({"import", copy, Csv}), 0) << Err;
+    EXPECT_EQ(Out, "6 receipts added to " + copy + "\n");
+    EXPECT_EQ(Err, "");
+    EXPECT_EQ(Export(copy), first);
+    EXPECT_THAT(first, HasSubstr("First,0.10"));
+    EXPECT_LT(first.find("Third"), first.find("Second"));
+    EXPECT_LT(first.find("Second"), first.find("First"));
+}
+
+TEST_F(DataCommandTest, RowsAreCheckedAsTheFormChecksThemAndAnyRefusalWritesNothing) {
+    MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
+    const std::string before = Bytes(Data);
+    struct Case {
+        std::string Csv;
+        std::vector<std::string> Errors; // after "in.csv:"
+    };
+    const std::string ok = "1992-07-15,42,Jane,10.00,,Cash Sales,Cash\n";
+    const Case cases[] = {
+        // Every refused row, each with its own line; a quoted line break
+        // moves the lines that follow.
+        {"date,account,name,amount,address,category,payment\n" + ok +
+             "1993-07-01,42,Jane,10.00,,1,1\n" + ok + "07/15/1992,1234567,\"A\nB\",10,,1,1\n" +
+             "7/15/92,42,Jane,\"100,000.00\",,1,1\n",
+         {"3: date \"1993-07-01\": is no date of the file's fiscal year 1992-07-01 to "
+          "1993-06-30 (write it as 1992-07-15 or 07/15/1992)",
+          "5: account \"1234567\": is longer than 6 characters; name \"A\\nB\": holds a control "
+          "character, which a data file cannot keep",
+          "7: amount \"100,000.00\": Number must be from 0.00 to 99999.99."}},
+        {"date,account,name,amount,address,category,payment\n"
+         "1992-07-15,42," +
+             std::string(36, 'n') + ",12.345,\xE2\x82\xAC,7,Cheque\n",
+         {"2: name \"" + std::string(36, 'n') +
+          "\": is longer than 35 characters; amount \"12.345\": is no amount (write it as "
+          "1234.50 or 1,234.50); address \"\xE2\x82\xAC\": holds \xE2\x82\xAC, which a data "
+          "file cannot keep; category \"7\": is none of Accounts Receivable, Cash Sales, Sales "
+          "Tax Collected, Deposits Received, Fees & Services, Refunds or Other (or their "
+          "numbers, 0 to 6); payment \"Cheque\": is none of Check, Cash, Money Order or Credit "
+          "Card (or their numbers, 0 to 3)"}},
+        {"date,account,name,amount,address,category,payment\n"
+         "1992-07-15,42,Jane,\"1.234,50\",,1,1\n1992-07-15,42,Jane,12,50,,1,1\n"
+         "1992-07-15,42,Jane,1\n1992-07-15,42,Jane,1\x80,,1,1\n",
+         {"2: amount \"1.234,50\": is no amount (write it as 1234.50 or 1,234.50)",
+          "3: 8 fields where the first line names 7", "4: 4 fields where the first line names 7",
+          "5: amount \"1\\x80\": holds a byte that starts no UTF-8 character"}},
+        {"date,account,name,amount,address,category,payment\n1992-07-15,4\"2,J,1,,1,1\n" + ok +
+             "1992-07-15,\"42\"x,J,1,,1,1\n",
+         {"2: a quote inside an unquoted field", "4: text after a closing quote"}},
+        {"date,account,name,amount,address,category,payment\n" + ok + "1992-07-15,\"42,J\n",
+         {"3: a quoted field that is never closed"}},
+        // The first line must name the columns.
+        {ok,
+         {"1: the first line names no column \"1992-07-15\" (the columns are "
+          "date,account,name,amount,address,category,payment)"}},
+        {"date,account,name,amount,address,category\n" + ok,
+         {"1: the first line does not name the column payment (the columns are "
+          "date,account,name,amount,address,category,payment)"}},
+        {"date,account,name,amount,address,category,payment,Date\n",
+         {"1: the first line names the column date twice (the columns are "
+          "date,account,name,amount,address,category,payment)"}},
+    };
+    for (const Case& c : cases) {
+        WriteCsv(c.Csv);
+        EXPECT_EQ(Run({"import", Data, Csv}), 2) << c.Csv;
+        std::string expected;
+        for (const std::string& e : c.Errors)
+            expected += Csv + ":" + e + "\n";
+        expected += "tillwrt: " + Data + ": nothing was added; " + std::to_string(c.Errors.size()) +
+                    (c.Errors.size() == 1 ? " line was" : " lines were") + " refused\n";
+        EXPECT_EQ(Err, expected);
+        EXPECT_EQ(Out, "");
+        EXPECT_EQ(Bytes(Data), before);
+        EXPECT_FALSE(fs::exists(Dir / "AT199207.BAK"));
+    }
+    WriteCsv("");
+    EXPECT_EQ(Run({"import", Data, Csv}), 2);
+    EXPECT_EQ(Err, Csv +
+                       ": is empty; its first line must name the columns "
+                       "date,account,name,amount,address,category,payment\n"
+                       "tillwrt: " +
+                       Data + ": nothing was added; 1 line was refused\n");
+}
+
+TEST_F(DataCommandTest, RowsTakeTheShapesTheFormTakesAndGoInKeyOrder) {
+    MakeFile(Data, {Rcpt("1992/07/15", "    42", "Held", "5.00")});
+    // A byte order mark, CR LF and LF, blank lines, columns in another order
+    // and letter case, dates and choices in every shape the form takes.
+    WriteCsv("\xEF\xBB\xBFPayment, Name ,DATE,account,amount,address,category\r\n"
+             "money order,Later,8/1/92,7,\"1,234.5\",,fees & services\r\n"
+             "\r\n"
+             "2,Before held,07/15/1992,42,12,,Refunds\n"
+             "Check,Earliest,1992-07-01,,0,,0\n"
+             "cash,Same key,1992.07.15,  42,.5,\"Main St\",6\n"
+             "\n");
+    ASSERT_EQ(Run({"import", Data, Csv}), 0) << Err;
+    EXPECT_EQ(Out, "4 receipts added to " + Data + "\n");
+    EXPECT_EQ(Export(Data), Header + "1992-07-01,,Earliest,0.00,,Accounts Receivable,Check\r\n"
+                                     "1992-07-15,42,Before held,12.00,,Refunds,Money Order\r\n"
+                                     "1992-07-15,42,Same key,0.50,Main St,Other,Cash\r\n"
+                                     "1992-07-15,42,Held,5.00,,Cash Sales,Cash\r\n"
+                                     "1992-08-01,7,Later,1234.50,,Fees & Services,Money Order\r\n");
+    // The file before the import is the backup, as after F2.
+    EXPECT_EQ(Receipts((Dir / "AT199207.BAK").string()), std::vector<std::string>{"Held"});
+
+    // A header alone adds nothing and leaves the file alone.
+    const std::string before = Bytes(Data);
+    WriteCsv(Header);
+    ASSERT_EQ(Run({"import", Data, Csv}), 0) << Err;
+    EXPECT_EQ(Out, "0 receipts added to " + Data + "\n");
+    EXPECT_EQ(Bytes(Data), before);
+}
+
+TEST_F(DataCommandTest, AFileOpenInTheProgramOrFullOrMissingIsRefused) {
+    MakeFile(Data, {});
+    WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
+    {
+        std::unique_ptr<TResourceFile> open = OpenDataFile(Data, stOpen);
+        ASSERT_TRUE(open);
+        EXPECT_EQ(Run({"import", Data, Csv}), 2);
+        EXPECT_EQ(Err, "tillwrt: " + Data +
+                           ": the file is open in another program; close it there first\n");
+    }
+    EXPECT_EQ(Run({"import", Data, (Dir / "none.csv").string()}), 2);
+    EXPECT_EQ(Err, "tillwrt: " + (Dir / "none.csv").string() + ": No such file or directory\n");
+    EXPECT_EQ(Run({"import", Data}), 2);
+    EXPECT_THAT(Err, HasSubstr("import takes a data file and a CSV file"));
+
+    // A data file holds at most 16,380 receipts.
+    std::string csv = Header;
+    for (int i = 0; i < 16381; ++i)
+        csv += "1992-07-15," + std::to_string(i % 1000) + ",R,1.00,,1,1\r\n";
+    WriteCsv(csv);
+    const std::string before = Bytes(Data);
+    EXPECT_EQ(Run({"import", Data, Csv}), 2);
+    EXPECT_EQ(Err, "tillwrt: " + Data +
+                       ": holds 0 receipts, and 16381 more would pass the 16380 a data file can "
+                       "hold; nothing was added\n");
+    EXPECT_EQ(Bytes(Data), before);
+}
+
+TEST_F(DataCommandTest, AnImportWhoseSaveFailsLeavesTheDataFileAsItWas) {
+    MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
+    const std::string pristine = Bytes(Data);
+    WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
+    auto restore = [&] {
+        fs::remove(Dir / "AT199207.BAK");
+        fs::remove(Dir / "AT199207.$$$");
+        std::ofstream(Data, std::ios::binary) << pristine;
+    };
+    // The calls of a save that succeeds, each then made to fail in turn.
+    TFaultFileSystem counter;
+    {
+        TFileSystemGuard guard(&counter);
+        ASSERT_EQ(Run({"import", Data, Csv}), 0) << Err;
+    }
+    ASSERT_GT(counter.Calls, 5);
+    for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen}) {
+        for (int target = 1; target <= counter.Calls; ++target) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " call " << target);
+            restore();
+            TFaultFileSystem faults;
+            faults.Mode = mode;
+            faults.Target = target;
+            int code = 0;
+            {
+                TFileSystemGuard guard(&faults);
+                code = Run({"import", Data, Csv});
+            }
+            const auto now = Receipts(Data);
+            if (code == 0) {
+                EXPECT_EQ(now, (std::vector<std::string>{"Jane", "Held"}));
+                continue;
+            }
+            EXPECT_EQ(Out, "");
+            EXPECT_THAT(Err, HasSubstr("tillwrt: " + Data + ": "));
+            // Either the old file stands byte for byte, or the save went
+            // through and only its confirmation failed.
+            if (Bytes(Data) != pristine) {
+                EXPECT_EQ(now, (std::vector<std::string>{"Jane", "Held"}));
+                EXPECT_THAT(Err, HasSubstr("The disk did not confirm the save."));
+            }
+        }
+    }
+}
+
+} // namespace
