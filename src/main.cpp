@@ -95,13 +95,10 @@ void InitState() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && IsReportCommand(argv[1])) {
+    if (argc > 1 && (IsReportCommand(argv[1]) || IsDataCommand(argv[1]))) {
         InitState();
-        return Finish(ReportCommand(argc, argv));
-    }
-    if (argc > 1 && IsDataCommand(argv[1])) {
-        InitState();
-        return Finish(DataCommand(argc, argv));
+        return Finish(IsReportCommand(argv[1]) ? ReportCommand(argc, argv)
+                                               : DataCommand(argc, argv));
     }
     if (argc > 1)
         return Finish(Options(argc, argv));

@@ -4,13 +4,13 @@
 #include "app/file_commands.h"
 #include "app/rcpt_app.h"
 #include "app/receipt_csv.h"
+#include "app/report_stream.h"
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "database/form.h"
 #include "dos/files.h"
 #include "dos/paths.h"
 #include "tv/dialogs/dialog.h"
-#include "tv/objects/buf_stream.h"
 #include "tv/objects/resource_file.h"
 
 #include <algorithm>
@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,78 +31,14 @@ const char* const DataUsage = "       tillwrt new --business NAME --year YYYY --
 
 namespace {
 
-// The words of a command: files, options with a value, and -o FILE.
-struct TWords {
-    std::vector<std::string> Files;
-    std::map<std::string, std::string, std::less<>> Values;
-    std::string Output; // empty: the standard output
-};
-
-// Reads the words after the command's name; options are names with a
-// value (--name VALUE or --name=VALUE), and -o only where output is true.
-bool ParseWords(std::string_view command, int argc, char** argv,
-                const std::vector<std::string_view>& options, bool output, TWords& words) {
-    for (int i = 2; i < argc; ++i) {
-        std::string_view word = argv[i];
-        if (output && word == "-o") {
-            if (i + 1 >= argc) {
-                Complain("-o needs a file name");
-                return false;
-            }
-            words.Output = argv[++i];
-            continue;
-        }
-        if (!word.starts_with("-") || word == "-") {
-            words.Files.emplace_back(word);
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const std::size_t eq = word.find('='); word.starts_with("--") && eq != word.npos) {
-            value = std::string(word.substr(eq + 1));
-            word = word.substr(0, eq);
-        }
-        if (std::find(options.begin(), options.end(), word) == options.end()) {
-            Complain(std::string(command) + " has no option " + std::string(word));
-            return false;
-        }
-        if (!value) {
-            if (i + 1 >= argc) {
-                Complain(std::string(word) + " needs a value");
-                return false;
-            }
-            value = argv[++i];
-        }
-        words.Values[std::string(word)] = *value;
-    }
-    return true;
-}
-
 // The count of receipts as a sentence begins: "1 receipt", "12 receipts".
 std::string Receipts(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " receipt" : " receipts");
 }
 
-// A stream that keeps the system's reason for its first failure.
-class TNotingStream : public TBufStream {
-public:
-    TNotingStream(const std::string& name, int& failure)
-        : TBufStream(name, stCreate, DataFileBufSize), Failure(failure) {
-        if (Status != stOk)
-            Failure = ErrorInfo != 0 ? ErrorInfo : EIO;
-    }
-    void Error(int code, int info) override {
-        if (Status == stOk)
-            Failure = info != 0 ? info : EIO;
-        TBufStream::Error(code, info);
-    }
-
-private:
-    int& Failure;
-};
-
 int NewCommand(int argc, char** argv) {
-    TWords words;
-    if (!ParseWords("new", argc, argv, {"--business", "--year", "--month"}, false, words))
+    TCommandWords words;
+    if (!ParseCommandWords({"new", {"--business", "--year", "--month"}}, argc, argv, words))
         return Refused;
     if (!words.Files.empty()) {
         Complain("new takes no file name; the name is made from the business, year and month");
@@ -150,9 +85,11 @@ int NewCommand(int argc, char** argv) {
         return Refused;
     }
     RegisterProgramTypes();
+    // The system's reason for the stream's first failure.
     int failure = 0;
-    if (!WriteNewDataFile(std::make_unique<TNotingStream>(name, failure), business,
-                          static_cast<std::uint16_t>(rec.Year),
+    auto stream = std::make_unique<TReportStream>(name, stCreate, DataFileBufSize,
+                                                  [&failure](int, int info) { failure = info; });
+    if (!WriteNewDataFile(std::move(stream), business, static_cast<std::uint16_t>(rec.Year),
                           static_cast<std::uint16_t>(rec.Month + 1))) {
         DeleteFile(name);
         Complain("cannot write " + name + ": " + std::strerror(failure != 0 ? failure : EIO));
@@ -193,8 +130,8 @@ bool WriteOut(const std::string& name, const std::string& text) {
 }
 
 int ExportCommand(int argc, char** argv) {
-    TWords words;
-    if (!ParseWords("export", argc, argv, {}, true, words))
+    TCommandWords words;
+    if (!ParseCommandWords({.Name = "export", .Output = true}, argc, argv, words))
         return Refused;
     if (words.Files.size() != 1) {
         Complain("export takes one data file (export FILE.RCT [-o FILE.csv])");
@@ -235,8 +172,8 @@ bool ReadWhole(const std::string& name, std::string& text) {
 }
 
 int ImportCommand(int argc, char** argv) {
-    TWords words;
-    if (!ParseWords("import", argc, argv, {}, false, words))
+    TCommandWords words;
+    if (!ParseCommandWords({.Name = "import"}, argc, argv, words))
         return Refused;
     if (words.Files.size() != 2) {
         Complain("import takes a data file and a CSV file (import FILE.RCT FILE.csv)");

@@ -4,12 +4,12 @@
 #include "database/data_collection.h"
 #include "database/form.h"
 #include "fields/date_input_line.h"
+#include "reports/report_support.h"
 #include "tv/controls/radio_buttons.h"
 #include "tv/core/draw_buffer.h"
 #include "tv/drivers/cp437.h"
 #include "tv/objects/memory.h"
 #include "util/csv.h"
-#include "util/date_util.h"
 #include "util/money.h"
 
 #include <algorithm>
@@ -127,13 +127,8 @@ std::string Shown(std::string_view value) {
 
 // The first and last day of a fiscal year, as 1992-07-01 and 1993-06-30.
 std::string FiscalYearText(std::uint16_t year, std::uint16_t month) {
-    const std::uint16_t lastMonth = month == 1 ? 12 : month - 1;
-    const std::uint16_t lastYear = month == 1 ? year : year + 1;
-    char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-01 to %04u-%02u-%02u", unsigned{year},
-                  unsigned{month}, unsigned{lastYear}, unsigned{lastMonth},
-                  unsigned{DaysInMonth(lastYear, lastMonth)});
-    return text;
+    const TFiscalCalendar calendar(year, month);
+    return PlainDate(calendar.FirstDay()) + " to " + PlainDate(calendar.MonthEnd.back());
 }
 
 std::string_view Trimmed(std::string_view s) {

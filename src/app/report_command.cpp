@@ -16,6 +16,7 @@
 #include "util/date_util.h"
 #include "util/str_util.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -143,66 +144,15 @@ std::string_view RecordText(const std::vector<std::uint8_t>& record, std::size_t
     return {reinterpret_cast<const char*>(record.data() + offset + 1), record[offset]};
 }
 
-struct TArguments {
-    std::string FileName;
-    std::string Output; // empty: the standard output
-    std::vector<std::pair<const TOption*, std::string>> Values;
-    std::uint16_t Bits = 0;
-    bool AnyBit = false;
-};
-
-bool ParseArguments(const TReportCommand& command, int argc, char** argv, TArguments& args) {
-    for (int i = 2; i < argc; ++i) {
-        std::string_view word = argv[i];
-        std::optional<std::string> value;
-        if (const std::size_t eq = word.find('='); word.starts_with("--") && eq != word.npos) {
-            value = std::string(word.substr(eq + 1));
-            word = word.substr(0, eq);
-        }
-        if (word == "-o") {
-            if (i + 1 >= argc) {
-                Complain("-o needs a file name");
-                return false;
-            }
-            args.Output = argv[++i];
-            continue;
-        }
-        if (!word.starts_with("-")) {
-            if (!args.FileName.empty()) {
-                Complain(std::string(command.Name) + " takes one data file, not also " +
-                         std::string(word));
-                return false;
-            }
-            args.FileName = word;
-            continue;
-        }
-        const TOption* option = nullptr;
-        for (const TOption& o : command.Options)
-            if (o.Name == word)
-                option = &o;
-        if (!option) {
-            Complain(std::string(command.Name) + " has no option " + std::string(word));
-            return false;
-        }
-        if (option->Bit != 0) {
-            if (value) {
-                Complain(std::string(word) + " takes no value");
-                return false;
-            }
-            args.Bits |= option->Bit;
-            args.AnyBit = true;
-            continue;
-        }
-        if (!value) {
-            if (i + 1 >= argc) {
-                Complain(std::string(word) + " needs a value");
-                return false;
-            }
-            value = argv[++i];
-        }
-        args.Values.emplace_back(option, *value);
-    }
-    if (args.FileName.empty()) {
+// Reads the words of a report command into args; the option of a check
+// box is one without a value.
+bool ParseArguments(const TReportCommand& command, int argc, char** argv, TCommandWords& args) {
+    TCommandSyntax syntax{.Name = command.Name, .Output = true, .MaxFiles = 1};
+    for (const TOption& o : command.Options)
+        (o.Bit != 0 ? syntax.FlagOptions : syntax.ValueOptions).push_back(o.Name);
+    if (!ParseCommandWords(syntax, argc, argv, args))
+        return false;
+    if (args.Files.empty()) {
         Complain(std::string(command.Name) + " needs a data file (FILE.RCT)");
         return false;
     }
@@ -213,17 +163,15 @@ bool ParseArguments(const TReportCommand& command, int argc, char** argv, TArgum
 // order given; false when one is refused. A default the dialog would refuse
 // when OK is pressed (today outside the file's fiscal year) is refused too.
 bool FillRecord(const TReportCommand& command, const TDataCollection& collection,
-                const TArguments& args, std::vector<std::uint8_t>& record) {
+                const TCommandWords& args, std::vector<std::uint8_t>& record) {
     record.assign(command.DataSize, 0);
     command.Defaults(collection, record.data());
     const std::unique_ptr<TDialog> dialog(command.Dialog(collection));
     for (const TOption& option : command.Options) {
         if (option.Bit != 0)
             continue;
-        const std::string* given = nullptr;
-        for (const auto& [o, value] : args.Values)
-            if (o == &option)
-                given = &value; // the last one given counts
+        const auto found = args.Values.find(option.Name);
+        const std::string* given = found != args.Values.end() ? &found->second : nullptr;
         const std::string value = given ? *given : std::string(RecordText(record, option.Offset));
         TView* control = ControlAt(*dialog, option.Offset);
         const bool isDate = dynamic_cast<TDateInputLine*>(control) != nullptr;
@@ -240,13 +188,20 @@ bool FillRecord(const TReportCommand& command, const TDataCollection& collection
         }
     }
     // With any check box given, exactly those are on.
-    if (args.AnyBit)
-        for (const TOption& o : command.Options)
-            if (o.Bit != 0) {
-                record[o.Offset] = static_cast<std::uint8_t>(args.Bits & 0xFF);
-                record[o.Offset + 1] = static_cast<std::uint8_t>(args.Bits >> 8);
-                break;
-            }
+    if (args.Flags.empty())
+        return true;
+    std::uint16_t bits = 0;
+    const TOption* boxes = nullptr;
+    for (const TOption& o : command.Options) {
+        if (o.Bit == 0)
+            continue;
+        if (!boxes)
+            boxes = &o;
+        if (std::find(args.Flags.begin(), args.Flags.end(), o.Name) != args.Flags.end())
+            bits |= o.Bit;
+    }
+    record[boxes->Offset] = static_cast<std::uint8_t>(bits & 0xFF);
+    record[boxes->Offset + 1] = static_cast<std::uint8_t>(bits >> 8);
     return true;
 }
 
@@ -258,11 +213,11 @@ int ReportCommand(int argc, char** argv) {
     const TReportCommand* command = argc > 1 ? FindCommand(argv[1]) : nullptr;
     if (!command)
         return Refused;
-    TArguments args;
+    TCommandWords args;
     if (!ParseArguments(*command, argc, argv, args))
         return Refused;
     RegisterProgramTypes();
-    const std::optional<TDataFileContents> data = ReadDataFile(args.FileName);
+    const std::optional<TDataFileContents> data = ReadDataFile(args.Files[0]);
     if (!data)
         return Refused;
     const std::unique_ptr<TDataCollection>& collection = data->Collection;

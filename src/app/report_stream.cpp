@@ -26,6 +26,6 @@ void TReportStream::Error(int code, int info) {
         Report(code, info);
 }
 
-void TReportStream::Report(int code, int info) {
+void TReportStream::ShowError(int code, int info) {
     MessageBox(StreamErrorText(code, info), mfError | mfOKButton);
 }
