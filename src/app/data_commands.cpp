@@ -62,18 +62,16 @@ int NewCommand(int argc, char** argv) {
         }
         std::string value = given->second;
         std::string why = "the dialog has no such field";
-        // Months are counted from 1 on the command line, the buttons from 0.
-        if (f.Offset == offsetof(TNewFileRec, Month) && !value.empty() &&
-            value.find_first_not_of("0123456789") == std::string::npos) {
-            const int month = value.size() <= 2 ? std::stoi(value) : 0;
-            if (month < 1 || month > 12) {
-                Complain("--month " + value + ": is no month (1 to 12, or its name)");
-                return Refused;
-            }
-            value = std::to_string(month - 1);
-        }
+        // Months are counted from 1 on the command line, the buttons from 0,
+        // whose message would count them so.
+        const bool month = f.Offset == offsetof(TNewFileRec, Month);
+        if (month && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos)
+            // Out of 1 to 12 (0, 13, 007), the number names no button.
+            value = std::to_string((value.size() <= 2 ? std::stoi(value) : 0) - 1);
         TView* control = ControlAt(*dialog, f.Offset);
         if (!control || !SetFieldValue(*control, value, bytes + f.Offset, why)) {
+            if (month)
+                why = "is no month (1 to 12, or its name)";
             Complain(std::string(f.Option) + " " + given->second + ": " + why);
             return Refused;
         }

@@ -125,7 +125,7 @@ TEST_F(DataCommandTest, NewMakesTheFileAsFileNewDoesAndRefusesWhatTheDialogRefus
         {{"--business", "A", "--year", "1993", "--month", "0"},
          "tillwrt: --month 0: is no month (1 to 12, or its name)\n"},
         {{"--business", "A", "--year", "1993", "--month", "Smarch"},
-         "tillwrt: --month Smarch: is none of January, February, March,"},
+         "tillwrt: --month Smarch: is no month (1 to 12, or its name)\n"},
         {{"--business", "A", "--year", "1993"}, "tillwrt: new needs --month M\n"},
         {{"--business", "A", "--year", "1993", "--month", "1", "--colour", "red"},
          "tillwrt: new has no option --colour\n"},
