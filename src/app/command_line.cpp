@@ -145,9 +145,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether a text is an amount as people write one: an optional minus,
 // digits with commas only between groups of three, and an optional point
-// with at most two decimals. The line itself drops any other character
-// as it is typed, which would turn "12,50" or "1.234,50" into another
-// amount without a word.
+// with decimals (the line says when there are more than two). The line
+// itself drops any other character as it is typed, which would turn
+// "12,50" or "1.234,50" into another amount without a word.
 bool IsPlainAmount(std::string_view s) {
     if (s.starts_with('-'))
         s.remove_prefix(1);
@@ -155,7 +155,7 @@ bool IsPlainAmount(std::string_view s) {
     const std::string_view whole = s.substr(0, point);
     if (point != std::string_view::npos) {
         const std::string_view cents = s.substr(point + 1);
-        if (cents.size() > 2 || !std::all_of(cents.begin(), cents.end(), IsDigit))
+        if (!std::all_of(cents.begin(), cents.end(), IsDigit))
             return false;
         if (whole.empty() && cents.empty())
             return false;
@@ -195,15 +195,13 @@ bool SetLineValue(TInputLine& line, std::string_view value, std::uint8_t* field,
             why = "is no amount (write it as 1234.50 or 1,234.50)";
             return false;
         }
-        data = MoneyData(*typed, money->MaxLen, money->RMin, money->RMax);
-        if (!data)
-            why = Squeezed(MoneyRangeMessage(money->RMin, money->RMax));
+        data = MoneyData(*typed, money->MaxLen, money->RMin, money->RMax, &why);
+        why = Squeezed(why);
     } else if (auto* number = dynamic_cast<TNumInputLine*>(&line)) {
         int code = 0;
         const std::int32_t v = typed->empty() ? 0 : ValInt(*typed, code);
         if (code != 0 || v < number->Min || v > number->Max || typed->size() > 11) {
-            why = "Number must be from " + std::to_string(number->Min) + " to " +
-                  std::to_string(number->Max) + ".";
+            why = number->RangeMessage();
             return false;
         }
         std::memcpy(field, &v, sizeof v);

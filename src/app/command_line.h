@@ -72,10 +72,12 @@ TView* ControlAt(TGroup& group, std::size_t offset);
 // into it; false, field unchanged and the reason in why, when the control
 // would refuse the value:
 //   date lines     a date of the line's fiscal year, month first (03/07/1993)
-//                  or year first (1993/03/07, 1993-03-07)
+//                  or year first (1993/03/07, 1993-03-07), no longer than
+//                  the line, read as the line reads it
 //   amount lines   digits with an optional point and at most two decimals,
 //                  commas only between groups of three (1234.50, 1,234.50),
-//                  within the line's limits; empty is 0.00 as in the line
+//                  within the line's limits and no longer than the line;
+//                  empty is 0.00 as in the line
 //   number lines   a whole number within the line's limits
 //   key lines      a text that is not empty
 //   other lines    a text of at most MaxLen characters (right-aligned lines

@@ -10,8 +10,10 @@
 #include "database/form.h"
 #include "dos/files.h"
 #include "dos/paths.h"
+#include "fields/num_input_line.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/objects/resource_file.h"
+#include "util/date_util.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,6 +77,15 @@ int NewCommand(int argc, char** argv) {
             Complain(std::string(f.Option) + " " + given->second + ": " + why);
             return Refused;
         }
+    }
+    if (!FiscalYearEndsInTime(rec.Year, rec.Month + 1)) {
+        const auto* year = dynamic_cast<const TNumInputLine*>(
+            ControlAt(*dialog, offsetof(TNewFileRec, Year)));
+        Complain("--year " + words.Values["--year"] + ": " +
+                 (year ? year->RangeMessage() : std::string()) + "\n" +
+                 "(the fiscal year from " + std::string(LongMonthName[rec.Month + 1]) + " " +
+                 std::to_string(rec.Year) + " would end after 12/31/9999)");
+        return Refused;
     }
     const std::string business(FieldText(rec.BusinessName));
     const std::string name = FiscalYearFileName(business, rec.Year, rec.Month + 1);

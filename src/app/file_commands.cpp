@@ -8,6 +8,7 @@
 #include "database/receipt.h"
 #include "dos/clock.h"
 #include "dos/paths.h"
+#include "fields/field_support.h"
 #include "fields/key_input_line.h"
 #include "fields/num_input_line.h"
 #include "help/help_contexts.h"
@@ -79,14 +80,40 @@ char InitialOf(char c) {
     return plain ? c : 'X';
 }
 
+// The dialog refuses, on its year line, a fiscal year that its fields
+// accept one by one but that would end after the last year a date holds.
+class TNewFileDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+
+    TNumInputLine* Year = nullptr;
+
+    bool Valid(std::uint16_t command) override {
+        if (!TDialog::Valid(command))
+            return false;
+        if (command == cmValid || command == cmCancel || !Year || DataSize() != sizeof(TNewFileRec))
+            return true;
+        TNewFileRec rec{};
+        GetData(&rec);
+        if (FiscalYearEndsInTime(rec.Year, rec.Month + 1))
+            return true;
+        ReportFieldError(*Year, Year->RangeMessage());
+        Year->SelectAll(true);
+        return false;
+    }
+};
+
 } // namespace
 
+bool FiscalYearEndsInTime(int year, int month) { return year < 9999 || month == 1; }
+
 TDialog* NewFileDialog() {
-    auto* d = new TDialog(TRect(0, 0, 35, 20), "Create Fiscal Year File");
+    auto* d = new TNewFileDialog(TRect(0, 0, 35, 20), "Create Fiscal Year File");
     d->Options |= ofCentered;
     d->HelpCtx = hcFOFileNewDBox;
     auto* year = new TNumInputLine(TRect(12, 2, 20, 3), 4, 1900, 9999);
     d->Insert(year);
+    d->Year = year;
     d->Insert(new TLabel(TRect(2, 2, 11, 3), "for ~y~ear ", year));
     auto* months = new TRadioButtons(TRect(2, 5, 19, 17),
                                      {"J~a~nuary", "~F~ebruary", "Ma~r~ch", "A~p~ril", "~M~ay",

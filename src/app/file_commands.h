@@ -32,6 +32,11 @@ struct TNewFileRec {
 #pragma pack(pop)
 static_assert(sizeof(TNewFileRec) == 4 + 2 + 81);
 
+// Whether the fiscal year from month (1 to 12) of year ends by 12/31/9999,
+// the last day a stored date can name.
+bool FiscalYearEndsInTime(int year, int month);
+
 // The "Create Fiscal Year File" dialog, whose fields check the year, the
-// month and the business name.
+// month and the business name, and which refuses on its year line a fiscal
+// year that does not end in time.
 TDialog* NewFileDialog();

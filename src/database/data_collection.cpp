@@ -4,6 +4,7 @@
 #include "tv/objects/memory.h"
 #include "tv/objects/stream.h"
 #include "tv/views/view_root.h"
+#include "util/date_util.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,6 +27,16 @@ void AppendText(TKeyText& key, std::string_view text) {
         key[1 + key[0] + i] = c;
     }
     key[0] = static_cast<unsigned char>(key[0] + n);
+}
+
+// Whether a stored date has its full form: 1993/03/07.
+bool IsFullDate(std::string_view date) {
+    if (date.size() != 10)
+        return false;
+    for (std::size_t i = 0; i < date.size(); ++i)
+        if (i == 4 || i == 7 ? date[i] != '/' : date[i] < '0' || date[i] > '9')
+            return false;
+    return true;
 }
 
 } // namespace
@@ -223,7 +234,28 @@ bool TDataCollection::Load(TStream& s) {
     FiscalMonth = fiscalMonth;
     Status = 0;
     ErrorInfo = 0;
+    PadShortDates();
     return true;
+}
+
+void TDataCollection::PadShortDates() {
+    if (ItemSize != sizeof(TDataRec) || KeyType != StringKey)
+        return;
+    bool changed = false;
+    for (int i = 0; i < Count; ++i) {
+        auto& r = *static_cast<TDataRec*>(Items[i]);
+        const std::string_view stored = FieldText(r.RcptDate);
+        if (IsFullDate(stored))
+            continue;
+        if (const std::optional<DateRec> date = ReadStoredDate(stored)) {
+            SetFieldText(r.RcptDate, StoredDateText(*date));
+            changed = true;
+        }
+    }
+    // A padded date may sort elsewhere: 1993/3/15 came after 1993/06/30.
+    if (changed)
+        std::stable_sort(Items, Items + Count,
+                         [this](const void* a, const void* b) { return Compare(a, b) < 0; });
 }
 
 TObject* TDataCollection::Build(TStream& s) {

@@ -67,7 +67,9 @@ public:
     // MaxItemSize, Count above Limit, records beyond the bytes left, a record cut short,
     // an unknown key type, a second key outside the record, a month outside 1 to 12) is
     // a stReadError; memory that runs out is a stGetError. Either way the collection is
-    // left empty, without a table, and the result is false.
+    // left empty, without a table, and the result is false. A receipt whose date was
+    // stored year first in another padding (1993/3/15) is given the date in its full form
+    // and its place in key order; the next Store writes it so.
     bool Load(TStream& s) override;
     static TObject* Build(TStream& s);
 
@@ -76,6 +78,7 @@ public:
     static constexpr std::uint16_t MaxItemSize = 4096;
 
 private:
+    void PadShortDates();
     // The checks of Load before the framework reads the counts and records;
     // count is the stored number of records.
     bool CheckCounts(TStream& s, std::uint16_t itemSize, int& count);

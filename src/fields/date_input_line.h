@@ -8,15 +8,14 @@
 #include <string_view>
 
 // An input line for a date within a fiscal year. Dates are typed month first
-// (3/7/93, 03/07/1993; "-" and "." may stand for "/") and stored year first
-// (1993/03/07), so that stored dates sort in date order. Two year digits
-// take their century from the fiscal year: the calendar year of that month
-// within the twelve months from FMnth of FYear.
+// (3/7/93, 03/07/1993) or year first (1993/3/7; "-" and "." may stand for
+// "/") and stored year first in ten characters (1993/03/07), so that stored
+// dates sort in date order. The text is read by ReadFiscalDate, the reader
+// every entry of dates shares, so the date checked is the date stored.
 //
-// GetData rewrites the line's own text year first and hands that over;
-// SetData shows a stored date month first. Valid refuses a text that is no
-// date of the fiscal year, and one typed month first that would not fit the
-// line once written year first (such a text is left as typed by GetData).
+// GetData rewrites the line's own text as the stored date and hands that
+// over; SetData shows a stored date month first. Valid refuses a text that
+// is no date of the fiscal year.
 class TDateInputLine : public TInputLine {
 public:
     TDateInputLine(const TRect& bounds, int maxLen, std::uint16_t fYear, std::uint16_t fMnth);
@@ -39,9 +38,8 @@ public:
 
 extern const TStreamRec RDateInputLine;
 
-// The text GetData hands over (year first, 1993/03/07) for a text typed into a line of
-// maxLen characters for the fiscal year fYear/fMnth, when Valid(cmOK) would accept it;
-// nullopt when Valid would refuse it. The line runs the same checks, so a date given
-// without a dialog is taken exactly as the line would take it.
+// The text GetData hands over (1993/03/07) for a text typed into a line of maxLen
+// characters for the fiscal year fYear/fMnth, when Valid(cmOK) would accept it; nullopt
+// when Valid would refuse it.
 std::optional<std::string> FiscalDateData(std::string_view typed, int maxLen, std::uint16_t fYear,
                                           std::uint16_t fMnth);

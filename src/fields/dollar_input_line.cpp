@@ -4,6 +4,7 @@
 #include "fields/stream_types.h"
 #include "tv/objects/decimal.h"
 #include "tv/objects/stream.h"
+#include "util/money.h"
 #include "util/str_util.h"
 
 #include <algorithm>
@@ -31,48 +32,61 @@ std::string MoneyOnly(std::string_view text) {
     return t;
 }
 
-// The money text of a text of money characters: a point, at least two
-// decimals and a comma before each group of three integer digits. The
-// commas typed are dropped first: commas in the wrong places would stay, and
-// regrouping a text that has its commas already moves them again at every
-// call once it has six integer digits.
-std::string MoneyText(std::string_view text) { return DollarStr(WithoutCommas(text)).Str(); }
-
-// The text cut to a line of maxLen characters, as the line holds it.
-std::string Cut(std::string text, int maxLen) {
-    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(maxLen, 0))));
-    return text;
+// Whether an amount's digits after its point, trailing zeros aside, are at
+// most two: a third would be a fraction of a cent that no report can add
+// honestly.
+bool HasCents(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos)
+        return true;
+    std::string_view decimals = text.substr(point + 1);
+    while (!decimals.empty() && decimals.back() == '0')
+        decimals.remove_suffix(1);
+    return decimals.size() <= 2;
 }
 
-// The text GetData stores for a text of money characters: its money text where that fits
-// the line, otherwise the text as it is.
-std::string StoredMoney(std::string_view text, int maxLen) {
-    std::string money = MoneyText(text);
-    return money.size() <= static_cast<std::size_t>(std::max(maxLen, 0)) ? money
-                                                                         : std::string(text);
+// The money text of the amount a text of money characters holds (0.00 for
+// an empty text); nullopt when it holds no amount in whole cents, or when
+// the money text would not fit a line of room characters.
+std::optional<std::string> MoneyTextOf(const std::string& text, std::size_t room) {
+    const std::string digits = WithoutCommas(text.empty() ? "0.00" : text);
+    const std::optional<TMoney> money = ReadMoney(digits);
+    if (!money || !HasCents(digits))
+        return std::nullopt;
+    std::string stored = MoneyStr(*money).Str();
+    if (stored.size() > room)
+        return std::nullopt;
+    return stored;
 }
 
-// True when a line's text of money characters reads as an amount from rMin to rMax whose
-// money text fits the line.
-bool IsAmountInRange(std::string_view text, int maxLen, TReal6 rMin, TReal6 rMax) {
-    int code = 0;
-    // Compared as it would be stored, so that a limit typed itself passes:
-    // the six-byte real of 0.99 lies just below the double of 0.99.
-    const double value = TReal6(ValReal(WithoutCommas(text), code)).ToDouble();
-    return code == 0 && value >= rMin.ToDouble() && value <= rMax.ToDouble() &&
-           MoneyText(text).size() <= static_cast<std::size_t>(std::max(maxLen, 0));
-}
+std::size_t Room(int maxLen) { return static_cast<std::size_t>(std::max(maxLen, 0)); }
 
 } // namespace
 
-std::optional<std::string> MoneyData(std::string_view typed, int maxLen, TReal6 rMin, TReal6 rMax) {
-    // What Valid leaves in the line, and then what GetData makes of it.
-    std::string text = Cut(MoneyOnly(typed), maxLen);
+std::optional<std::string> MoneyData(std::string_view typed, int maxLen, TReal6 rMin, TReal6 rMax,
+                                     std::string* why) {
+    // What Valid leaves in the line: money characters, and 0.00 for none.
+    std::string text = MoneyOnly(typed);
     if (text.empty())
-        text = Cut("0.00", maxLen);
-    if (!IsAmountInRange(text, maxLen, rMin, rMax))
+        text = "0.00";
+    const std::string digits = WithoutCommas(text);
+    int code = 0;
+    // Compared as it would be stored, so that a limit typed itself passes:
+    // the six-byte real of 0.99 lies just below the double of 0.99.
+    const double value = TReal6(ValReal(digits, code)).ToDouble();
+    const std::optional<std::string> stored = MoneyTextOf(text, Room(maxLen));
+    std::string message;
+    if (code == 0 && value >= rMin.ToDouble() && value <= rMax.ToDouble() && !HasCents(digits))
+        message = TooManyDecimals;
+    else if (text.size() > Room(maxLen) || !stored || code != 0 || value < rMin.ToDouble() ||
+             value > rMax.ToDouble())
+        // Out of range, or money text that would not fit the line.
+        message = MoneyRangeMessage(rMin, rMax);
+    if (why)
+        *why = message;
+    if (!message.empty())
         return std::nullopt;
-    return Cut(StoredMoney(text, maxLen), maxLen);
+    return stored;
 }
 
 std::string MoneyRangeMessage(TReal6 rMin, TReal6 rMax) {
@@ -99,7 +113,10 @@ void TDollarInputLine::Store(TStream& s) const {
 TObject* TDollarInputLine::Build(TStream& s) { return new TDollarInputLine(s); }
 
 void TDollarInputLine::GetData(void* rec) {
-    SetLineText(*this, StoredMoney(MoneyOnly(Data), MaxLen));
+    // An amount is stored as the money text of its value; a text that is
+    // no amount in cents stays as typed, for Valid to refuse.
+    const std::string text = MoneyOnly(Data);
+    SetLineText(*this, MoneyTextOf(text, Room(MaxLen)).value_or(text));
     TInputLine::GetData(rec);
 }
 
@@ -109,8 +126,9 @@ bool TDollarInputLine::Valid(std::uint16_t command) {
         return TInputLine::Valid(command);
     if (Data.empty())
         SetLineText(*this, "0.00");
-    if (!MoneyData(Data, MaxLen, RMin, RMax)) {
-        ReportFieldError(*this, MoneyRangeMessage(RMin, RMax));
+    std::string why;
+    if (!MoneyData(Data, MaxLen, RMin, RMax, &why)) {
+        ReportFieldError(*this, why);
         SelectAll(true);
         return false;
     }

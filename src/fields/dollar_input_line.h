@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-// An input line for an amount of money from RMin to RMax. Characters that
-// money text does not use are dropped from the text; GetData then writes it
-// as money text (1234.5 becomes 1,234.50) and hands that over. An empty
-// text counts as 0.00 when the line is checked. The limits are kept as
-// six-byte reals, as they are stored, and a typed amount is compared at
-// that precision.
+// An input line for an amount of money from RMin to RMax, in whole cents.
+// Characters that money text does not use are dropped from the text;
+// GetData then writes the money text of the amount (1234.5 becomes
+// 1,234.50; an empty text, and minus zero, 0.00) and hands that over. The
+// limits are kept as six-byte reals, as they are stored, and a typed amount
+// is compared at that precision.
 //
-// An amount whose money text would not fit the line is left as typed by
-// GetData and refused by Valid with the line's message, so the text and
-// the data never hold more than MaxLen characters.
+// An amount that Valid refuses (out of range, more than two decimals, or
+// money text that would not fit the line) is left as typed by GetData, so
+// the text and the data never hold more than MaxLen characters.
 class TDollarInputLine : public TInputLine {
 public:
     TDollarInputLine(const TRect& bounds, int maxLen, double rMin, double rMax);
@@ -38,9 +38,13 @@ extern const TStreamRec RDollarInputLine;
 
 // The money text GetData hands over ("1,234.50") for a text typed into a line of maxLen
 // characters with the limits rMin and rMax, when Valid(cmOK) would accept it (an empty text
-// counts as 0.00); nullopt when Valid would refuse it. The line runs the same checks, so an
-// amount given without a dialog is taken exactly as the line would take it.
-std::optional<std::string> MoneyData(std::string_view typed, int maxLen, TReal6 rMin, TReal6 rMax);
+// counts as 0.00); nullopt when Valid would refuse it, with the message it would show in
+// why. The line runs the same checks, so an amount given without a dialog is taken exactly
+// as the line would take it; a text longer than the line is refused, never cut.
+std::optional<std::string> MoneyData(std::string_view typed, int maxLen, TReal6 rMin, TReal6 rMax,
+                                     std::string* why = nullptr);
+
+inline constexpr std::string_view TooManyDecimals = "Amounts have at most two decimals.";
 
 // The message Valid shows for an amount out of range: "Number must be from ... to ...".
 std::string MoneyRangeMessage(TReal6 rMin, TReal6 rMax);

@@ -47,10 +47,13 @@ bool TNumInputLine::Valid(std::uint16_t command) {
     int code = 0;
     const std::int32_t value = ValInt(Data, code);
     if (code != 0 || value < Min || value > Max) {
-        ReportFieldError(*this, "Number must be from " + IntStr(Min).Str() + " to " +
-                                    IntStr(Max).Str() + ".");
+        ReportFieldError(*this, RangeMessage());
         SelectAll(true);
         return false;
     }
     return TInputLine::Valid(command);
+}
+
+std::string TNumInputLine::RangeMessage() const {
+    return "Number must be from " + IntStr(Min).Str() + " to " + IntStr(Max).Str() + ".";
 }

@@ -3,6 +3,7 @@
 #include "tv/controls/input_line.h"
 
 #include <cstdint>
+#include <string>
 
 // An input line for a whole number from Min to Max. Its data is the number,
 // a 32-bit signed integer (4 bytes, little-endian); a text that does not
@@ -25,6 +26,8 @@ public:
     // never outgrows the line; the check then judges what is shown.
     void SetData(const void* rec) override;
     bool Valid(std::uint16_t command) override;
+    // "Number must be from Min to Max."
+    std::string RangeMessage() const;
 
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;

@@ -42,9 +42,15 @@ std::string Underline(int indent, bool rightColumn) {
     return u;
 }
 
-// The text of an amount typed into the dialog, and its value.
+// The text of an amount typed into the dialog, and its value. The text is
+// grouped from its digits alone: grouped again over its own commas,
+// 100,000.00 would print as 1,00,000.00.
 template <std::size_t N> std::string Typed(const std::uint8_t (&field)[N]) {
-    return DollarStr(FieldText(field)).Str();
+    Str255 digits;
+    for (const char c : FieldText(field))
+        if (c != ',')
+            digits += c;
+    return DollarStr(digits).Str();
 }
 template <std::size_t N> TMoney Value(const std::uint8_t (&field)[N]) {
     return DollarMoney(FieldText(field));
@@ -127,7 +133,7 @@ TDialog* CashReportDialog(const TDataCollection& collection) {
     InsertAmount(*d, TRect(8, 5, 15, 6), CoinWidth, 100, {{TRect(2, 5, 7, 6), "$.05"}});
     InsertAmount(*d, TRect(8, 6, 15, 7), CoinWidth, 100, {{TRect(2, 6, 7, 7), "$.10"}});
     InsertAmount(*d, TRect(8, 7, 15, 8), CoinWidth, 500, {{TRect(2, 7, 7, 8), "$.25"}});
-    InsertAmount(*d, TRect(8, 8, 15, 9), CoinWidth, 1000, {{TRect(2, 8, 7, 9), "$.50"}});
+    InsertAmount(*d, TRect(8, 8, 15, 9), HalvesWidth, 1000, {{TRect(2, 8, 7, 9), "$.50"}});
     InsertAmount(*d, TRect(23, 4, 31, 5), CashAmntWidth, 100000, {{TRect(16, 4, 22, 5), "$1"}});
     InsertAmount(*d, TRect(23, 5, 31, 6), CashAmntWidth, 100000, {{TRect(16, 5, 22, 6), "$5"}});
     InsertAmount(*d, TRect(23, 6, 31, 7), CashAmntWidth, 100000, {{TRect(16, 6, 22, 7), "$10"}});

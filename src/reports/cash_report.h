@@ -13,6 +13,7 @@ class TPrinter;
 enum : std::uint8_t {
     ClerkWidth = 30,
     CoinWidth = 7,
+    HalvesWidth = 8, // room for its limit, 1,000.00
     CashAmntWidth = 12,
 };
 
@@ -26,7 +27,7 @@ struct TCashReportData {
     std::uint8_t Nickels[1 + CoinWidth] = {};
     std::uint8_t Dimes[1 + CoinWidth] = {};
     std::uint8_t Quarters[1 + CoinWidth] = {};
-    std::uint8_t Halves[1 + CoinWidth] = {};
+    std::uint8_t Halves[1 + HalvesWidth] = {};
     std::uint8_t Ones[1 + CashAmntWidth] = {};
     std::uint8_t Fives[1 + CashAmntWidth] = {};
     std::uint8_t Tens[1 + CashAmntWidth] = {};
@@ -41,7 +42,7 @@ struct TCashReportData {
     std::uint8_t DepositAmnt[1 + CashAmntWidth] = {};
     TWordField PrinterPort;
 };
-static_assert(sizeof(TCashReportData) == 240);
+static_assert(sizeof(TCashReportData) == 241);
 
 // Today, no clerk, every amount 0.00, on LPT1.
 TCashReportData CashReportDefaults(const TDataCollection& collection);

@@ -410,3 +410,127 @@ std::uint16_t FindCentury(std::string_view s, std::uint16_t fiscalYear, std::uin
         month = 1;
     return month >= fiscalMonth ? fiscalYear : static_cast<std::uint16_t>(fiscalYear + 1);
 }
+
+namespace {
+
+// The three parts of a date text at "/"; a missing separator makes a part of one blank.
+struct TTypedParts {
+    std::string_view First, Second, Third;
+};
+
+TTypedParts TypedParts(std::string_view text) {
+    const std::string_view rest = AfterOf(text, '/');
+    return {BeforeOf(text, '/'), BeforeOf(rest, '/'), AfterOf(rest, '/')};
+}
+
+// A part read by the standard conversion as a number the date routines take.
+std::optional<std::uint16_t> PartNumber(std::string_view part) {
+    int code = 0;
+    const std::int32_t v = ValInt(part, code);
+    if (code != 0 || v < 0 || v > 0xFFFF)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(v);
+}
+
+// A month or a day: a part of one or two characters that reads as a number.
+std::optional<std::uint16_t> ShortPart(std::string_view part) {
+    if (part.empty() || part.size() > 2)
+        return std::nullopt;
+    return PartNumber(part);
+}
+
+bool AllDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<DateRec> CalendarDate(std::optional<std::uint16_t> year,
+                                    std::optional<std::uint16_t> month,
+                                    std::optional<std::uint16_t> day) {
+    if (!year || !month || !day || ValidDate(*year, *month, *day) != 0)
+        return std::nullopt;
+    return DateRec{*year, *month, *day};
+}
+
+// Four year characters, then a month and a day of one or two.
+std::optional<DateRec> YearFirstDate(const TTypedParts& p) {
+    if (p.First.size() != 4)
+        return std::nullopt;
+    return CalendarDate(PartNumber(p.First), ShortPart(p.Second), ShortPart(p.Third));
+}
+
+} // namespace
+
+Str255 Slashed(std::string_view text) {
+    Str255 t(text);
+    std::replace_if(
+        t.begin(), t.end(), [](char c) { return c == '-' || c == '.'; }, '/');
+    return t;
+}
+
+std::optional<DateRec> ReadFiscalDate(std::string_view text, std::size_t maxLen,
+                                      std::uint16_t fiscalYear, std::uint16_t fiscalMonth) {
+    // The stored text takes ten characters, whatever was typed.
+    if (text.size() > maxLen || maxLen < 10 || text.size() > Str255::Capacity)
+        return std::nullopt;
+    const Str255 t = Slashed(text);
+    const TTypedParts p = TypedParts(t);
+    std::optional<DateRec> date;
+    if (p.First.size() == 4) {
+        date = YearFirstDate(p);
+    } else if (p.First.size() <= 2) {
+        std::optional<std::uint16_t> year;
+        if (p.Third.size() == 4) {
+            year = PartNumber(p.Third);
+        } else if (p.Third.size() == 2 && AllDigits(p.Third)) {
+            // The two digits typed, after the century of that month in the fiscal year.
+            TStr<4> full(TSmallNum(FindCentury(p.First, fiscalYear, fiscalMonth), 4)
+                             .View()
+                             .substr(0, 2));
+            full += p.Third;
+            year = PartNumber(full);
+        }
+        date = CalendarDate(year, ShortPart(p.First), ShortPart(p.Second));
+    }
+    if (!date || !ValidFiscalDate(date->Year, date->Month, date->Day, fiscalYear, fiscalMonth))
+        return std::nullopt;
+    return date;
+}
+
+std::optional<DateRec> ReadStoredDate(std::string_view text) {
+    return YearFirstDate(TypedParts(text));
+}
+
+Str255 StoredDateText(const DateRec& date) {
+    return GetDateStr(date.Year, date.Month, date.Day, DateType::Reverse);
+}
+
+Str255 YearFirstText(std::string_view text, std::uint16_t fiscalYear, std::uint16_t fiscalMonth,
+                     std::size_t maxLen) {
+    const Str255 unchanged(text);
+    // Without both separators there is no third part to move to the front.
+    if (BeforeOf(text, '/').size() >= 4 || std::count(text.begin(), text.end(), '/') < 2)
+        return unchanged;
+    Str255 t(text);
+    // A year of fewer than four characters gets the first two digits of the calendar year
+    // of that month in the fiscal year, just before it.
+    const std::string_view year = TypedParts(text).Third;
+    if (year.size() < 4) {
+        const TSmallNum full(FindCentury(BeforeOf(text, '/'), fiscalYear, fiscalMonth), 4);
+        t.Insert(t.size() - year.size(), full.View().substr(0, 2));
+    }
+    // month/day/year becomes year/month/day.
+    TStr<255> moved(TypedParts(t).Third);
+    moved += '/';
+    if (moved.size() > t.size())
+        return unchanged;
+    t.Erase(t.size() - moved.size());
+    t.Insert(0, moved);
+    // A one-digit month, then a one-digit day, get their leading zero.
+    if (t.size() > 6 && t[6] == '/')
+        t.Insert(5, "0");
+    if (t.size() == 9)
+        t.Insert(8, "0");
+    if (BeforeOf(t, '/').size() < 4 || t.size() > maxLen)
+        return unchanged;
+    return t;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "util/str.h"
@@ -127,3 +129,34 @@ bool InRange(std::uint16_t value, std::uint16_t lo, std::uint16_t hi);
 // from the fiscal first month on, the year after for the months before it. A text that is
 // not a month number 1..12 counts as month 1.
 std::uint16_t FindCentury(std::string_view s, std::uint16_t fiscalYear, std::uint16_t fiscalMonth);
+
+// The reading of typed dates that every entry point shares: the receipt form, the report
+// dialogs, the command-line options and the CSV import. "-" and "." stand for "/".
+// - Month first: a month and a day of one or two characters, then four year digits, or two
+//   that take their century from the calendar year of that month in the fiscal year, as
+//   FindCentury gives it (3/7/93, 03/07/1993, 12-25-92).
+// - Year first: four year digits, then a month and a day of one or two (1993/3/7,
+//   1993-03-07).
+// The date must be a calendar date within the fiscal year, and the text no longer than
+// maxLen characters: a longer text is refused, never cut. nullopt when it is refused.
+std::optional<DateRec> ReadFiscalDate(std::string_view text, std::size_t maxLen,
+                                      std::uint16_t fiscalYear, std::uint16_t fiscalMonth);
+
+// The text with every "-" and "." made "/", as date texts are read.
+Str255 Slashed(std::string_view text);
+
+// A stored year-first date of any padding (1993/3/15, 1993/ 3/16) read as the calendar date
+// it names, so that files written before dates were always stored in ten characters are
+// read right; nullopt when the text is no year-first calendar date.
+std::optional<DateRec> ReadStoredDate(std::string_view text);
+
+// The text a date is stored as: year first in ten characters, 1993/03/07.
+Str255 StoredDateText(const DateRec& date);
+
+// A month-first text, its separators already "/", laid out year first as the date line shows
+// it before it is checked: the century of a two-digit year put in front of it from the
+// fiscal year, the year moved to the front and a one-digit month and day given their zero
+// (3/7/92 gives 1992/03/07). A text that is year first already, lacks a separator or would
+// not come out year first in at most maxLen characters comes back unchanged.
+Str255 YearFirstText(std::string_view text, std::uint16_t fiscalYear, std::uint16_t fiscalMonth,
+                     std::size_t maxLen);

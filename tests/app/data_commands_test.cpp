@@ -120,6 +120,10 @@ TEST_F(DataCommandTest, NewMakesTheFileAsFileNewDoesAndRefusesWhatTheDialogRefus
          "tillwrt: --year 1899: Number must be from 1900 to 9999.\n"},
         {{"--business", "A", "--year", "92", "--month", "1"},
          "tillwrt: --year 92: Number must be from 1900 to 9999.\n"},
+        // A fiscal year must end by 12/31/9999, as no later date can be typed.
+        {{"--business", "A", "--year", "9999", "--month", "7"},
+         "tillwrt: --year 9999: Number must be from 1900 to 9999.\n"
+         "(the fiscal year from July 9999 would end after 12/31/9999)\n"},
         {{"--business", "A", "--year", "1993", "--month", "13"},
          "tillwrt: --month 13: is no month (1 to 12, or its name)\n"},
         {{"--business", "A", "--year", "1993", "--month", "0"},
@@ -235,12 +239,20 @@ TEST_F(DataCommandTest, RowsAreCheckedAsTheFormChecksThemAndAnyRefusalWritesNoth
          "1992-07-15,42," +
              std::string(36, 'n') + ",12.345,\xE2\x82\xAC,7,Cheque\n",
          {"2: name \"" + std::string(36, 'n') +
-          "\": is longer than 35 characters; amount \"12.345\": is no amount (write it as "
-          "1234.50 or 1,234.50); address \"\xE2\x82\xAC\": holds \xE2\x82\xAC, which a data "
+          "\": is longer than 35 characters; amount \"12.345\": Amounts have at most two "
+          "decimals.; address \"\xE2\x82\xAC\": holds \xE2\x82\xAC, which a data "
           "file cannot keep; category \"7\": is none of Accounts Receivable, Cash Sales, Sales "
           "Tax Collected, Deposits Received, Fees & Services, Refunds or Other (or their "
           "numbers, 0 to 6); payment \"Cheque\": is none of Check, Cash, Money Order or Credit "
           "Card (or their numbers, 0 to 3)"}},
+        // Dates read as the form reads them: 3/7/92 is 1992/03/07, before
+        // this fiscal year; text past the field is refused, not cut.
+        {"date,account,name,amount,address,category,payment\n3/7/92,42,Jane,1,,1,1\n"
+         "1992-08-15xyz,42,Jane,1,,1,1\n",
+         {"2: date \"3/7/92\": is no date of the file's fiscal year 1992-07-01 to 1993-06-30 "
+          "(write it as 1992-07-15 or 07/15/1992)",
+          "3: date \"1992-08-15xyz\": is no date of the file's fiscal year 1992-07-01 to "
+          "1993-06-30 (write it as 1992-07-15 or 07/15/1992)"}},
         {"date,account,name,amount,address,category,payment\n"
          "1992-07-15,42,Jane,\"1.234,50\",,1,1\n1992-07-15,42,Jane,12,50,,1,1\n"
          "1992-07-15,42,Jane,1\n1992-07-15,42,Jane,1\x80,,1,1\n",
@@ -295,14 +307,18 @@ TEST_F(DataCommandTest, RowsTakeTheShapesTheFormTakesAndGoInKeyOrder) {
              "2,Before held,07/15/1992,42,12,,Refunds\n"
              "Check,Earliest,1992-07-01,,0,,0\n"
              "cash,Same key,1992.07.15,  42,.5,\"Main St\",6\n"
+             "1,Short,1993-3-5,9,-0,,1\n"
+             "1,Two digits,10/27/92,9,1,,1\n"
              "\n");
     ASSERT_EQ(Run({"import", Data, Csv}), 0) << Err;
-    EXPECT_EQ(Out, "4 receipts added to " + Data + "\n");
+    EXPECT_EQ(Out, "6 receipts added to " + Data + "\n");
     EXPECT_EQ(Export(Data), Header + "1992-07-01,,Earliest,0.00,,Accounts Receivable,Check\r\n"
                                      "1992-07-15,42,Before held,12.00,,Refunds,Money Order\r\n"
                                      "1992-07-15,42,Same key,0.50,Main St,Other,Cash\r\n"
                                      "1992-07-15,42,Held,5.00,,Cash Sales,Cash\r\n"
-                                     "1992-08-01,7,Later,1234.50,,Fees & Services,Money Order\r\n");
+                                     "1992-08-01,7,Later,1234.50,,Fees & Services,Money Order\r\n"
+                                     "1992-10-27,9,Two digits,1.00,,Cash Sales,Cash\r\n"
+                                     "1993-03-05,9,Short,0.00,,Cash Sales,Cash\r\n");
     // The file before the import is the backup, as after F2.
     EXPECT_EQ(Receipts((Dir / "AT199207.BAK").string()), std::vector<std::string>{"Held"});
 

@@ -4,9 +4,11 @@
 #include "database/commands.h"
 #include "dos/clock.h"
 #include "dos/files.h"
+#include "fields/num_input_line.h"
 #include "tv/app/desktop.h"
 #include "tv/dialogs/scenario.h"
 #include "tv/drivers/headless_driver.h"
+#include "tv/views/group.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,6 +98,44 @@ TEST_F(NewFileTest, CreatesTheFileOnceAndOpensNoWindow) {
         EXPECT_THAT(ScreenWords(Screen),
                     HasSubstr("There is already a file for this fiscal year."));
         Screen.Key(kbEnter);
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+}
+
+TEST_F(NewFileTest, AFiscalYearEndingAfter9999IsRefusedOnItsYearLine) {
+    TRcptApp app;
+    CloseAbout();
+    Screen.Then([&] {
+        Screen.Key(kbAltF);
+        Screen.Type("n");
+        Screen.Type("9999");
+        Screen.Key(kbTab);
+        for (int i = 0; i < 6; ++i)
+            Screen.Key(kbDown); // July
+        Screen.Key(kbTab);
+        Screen.Type("Acme Tools");
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(ScreenWords(Screen), HasSubstr("Number must be from 1900 to 9999."));
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_TRUE(fs::is_empty(Dir));
+        auto* dialog = dynamic_cast<TGroup*>(Desktop->Current);
+        ASSERT_NE(dialog, nullptr);
+        auto* line = dynamic_cast<TNumInputLine*>(dialog->Current);
+        ASSERT_NE(line, nullptr) << "the year line has the focus";
+        EXPECT_EQ(line->Data, "9999");
+        // From January the year ends on 12/31/9999, and may be made.
+        Screen.Key(kbTab);
+        for (int i = 0; i < 6; ++i)
+            Screen.Key(kbUp);
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_TRUE(fs::exists(Dir / "AT999901.RCT"));
         Screen.Key(kbAltX);
     });
     app.Run();

@@ -77,6 +77,9 @@ TEST_F(ReportCommandTest, OptionsAreTheDialogsFields) {
          "1993/06/30",
          joByMonth | joDetail | joByCategory},
         {{"--from", "1-4-93"}, "1993/01/04", "1993/06/30", joDetail},
+        // The date is used as it was checked, in full.
+        {{"--from", "1992/8/01"}, "1992/08/01", "1993/06/30", joDetail},
+        {{"--from", "8/1/92", "--to", "1993-1-4"}, "1992/08/01", "1993/01/04", joDetail},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words{"journal", Data};
@@ -104,8 +107,15 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
          "tillwrt: --ones 12,50: is no amount (write it as 1234.50 or 1,234.50)\n"},
         {{"cash", Data, "--date", "7/15/92", "--cash-fund", "10,000"},
          "tillwrt: --cash-fund 10,000: Number must be from 0.00 to 9999.99.\n"},
-        // As in the dialog, 12/31/92 has no shape a report date may take.
-        {{"accounts", Data, "--to", "12/31/92"}, "tillwrt: --to 12/31/92: is no date"},
+        // Read as the receipt form reads dates: the typed year digits that
+        // put a date outside the fiscal year, and text past the field, are
+        // refused, never taken for another date.
+        {{"cash", Data, "--date", "3/7/92"}, "tillwrt: --date 3/7/92: is no date"},
+        {{"journal", Data, "--from", "8/1/19"}, "tillwrt: --from 8/1/19: is no date"},
+        {{"journal", Data, "--to", "08/15/1992junk"}, "tillwrt: --to 08/15/1992junk: is no date"},
+        {{"cash", Data, "--date", "08/15/19922"}, "tillwrt: --date 08/15/19922: is no date"},
+        {{"cash", Data, "--date", "7/15/92", "--dimes", "1.234"},
+         "tillwrt: --dimes 1.234: Amounts have at most two decimals.\n"},
         // Today lies outside the file's fiscal year, so the dialog's default
         // date would be refused at OK as well.
         {{"cash", Data}, "tillwrt: --date (the default) "},
@@ -138,6 +148,34 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
         if (!badFile) {
             EXPECT_FALSE(std::filesystem::exists(Out)) << c.Message;
         }
+    }
+}
+
+TEST_F(ReportCommandTest, TypedCashAmountsPrintWithOneCommaPerThreeDigits) {
+    ASSERT_EQ(Run({"cash", Data, "--date", "08/01/1992", "--ones", "100000", "--checks",
+                   "123456.78", "--money-orders", "999,999.99", "--halves", "1000"}),
+              0)
+        << Err;
+    const std::string out = Bytes(Out);
+    for (const char* amount : {"100,000.00", "123,456.78", "999,999.99", "1,000.00"})
+        EXPECT_NE(out.find(amount), std::string::npos) << amount;
+    EXPECT_EQ(out.find(",00,"), std::string::npos);
+    EXPECT_EQ(out.find("1,23,"), std::string::npos);
+}
+
+TEST_F(ReportCommandTest, ADateStoredShortIsReadAsItsDate) {
+    const auto c = Collection({Rcpt("1992/08/01", "     7", "August", "1.00"),
+                               Rcpt("1993/3/15", "     7", "Short March", "2.00"),
+                               Rcpt("1993/06/30", "     7", "June", "3.00")});
+    std::unique_ptr<TResourceFile> file = OpenDataFile(Data, stCreate);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Put(c.get(), FormDataKey));
+    file.reset();
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"journal", Data, "--from", "03/01/1993", "--to", "03/31/1993"},
+          std::vector<std::string>{"accounts", Data, "--detail"}}) {
+        ASSERT_EQ(Run(words), 0) << Err;
+        EXPECT_NE(Bytes(Out).find("03/15/1993"), std::string::npos) << words[0] << Bytes(Out);
     }
 }
 

@@ -172,6 +172,33 @@ TEST_F(DataCollectionTest, LoadsTheStoredFileBack) {
 // Loaded records share one block; freeing them one by one, taking one out
 // and putting it back, adding new ones and loading again must neither leak
 // nor free anything twice (the sanitizer build watches).
+// Year-first dates were once stored as typed; a load reads each as the date
+// it names, in its full form and in its place in date order.
+TEST_F(DataCollectionTest, ALoadGivesShortStoredDatesTheirFullFormAndPlace) {
+    auto c = NewReceipts();
+    for (const char* date : {"1992/08/01", "1993/ 3/16", "1993/06/30", "1993/3/15", "damaged"}) {
+        const TDataRec r = Receipt(date, "     1", date);
+        ASSERT_TRUE(c->Insert(NewItem(&r, 112)));
+    }
+    std::unique_ptr<TDataCollection> loaded = LoadAs<TDataCollection>(StoredBytes(*c));
+    ASSERT_NE(loaded, nullptr);
+    std::vector<std::pair<std::string, std::string>> order;
+    for (int i = 0; i < loaded->Count; ++i) {
+        const auto& r = *static_cast<const TDataRec*>(loaded->At(i));
+        order.emplace_back(FieldText(r.RcptDate), FieldText(r.Name));
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"1992/08/01", "1992/08/01"},
+        {"1993/03/15", "1993/3/15"},
+        {"1993/03/16", "1993/ 3/16"},
+        {"1993/06/30", "1993/06/30"},
+        {"damaged", "damaged"}, // no date: kept as stored
+    };
+    EXPECT_EQ(order, expected);
+    // A store writes what was loaded, full dates and all.
+    EXPECT_EQ(StoredBytes(*LoadAs<TDataCollection>(StoredBytes(*loaded))), StoredBytes(*loaded));
+}
+
 TEST_F(DataCollectionTest, LoadedRecordsAreReleasedOneByOne) {
     std::unique_ptr<TDataCollection> c = LoadAs<TDataCollection>(Fixture);
     ASSERT_NE(c, nullptr);

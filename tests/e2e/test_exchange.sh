@@ -71,4 +71,35 @@ e2e_check "the program ends again" test "$(e2e_wait_exit)" = 0
 
 cli export AT199207.RCT -o again.csv
 e2e_check "the export holds every receipt" test "$(wc -l <"$work/again.csv")" = 5
+
+# A date typed year first with a one-digit month is stored as the date it
+# names, and a fraction of a cent is refused, in the form as on the
+# command line.
+e2e_start "$bin" 80 25
+started
+opened
+e2e_keys IC
+e2e_wait "$FORM_TITLE"
+for f in 1993/3/5 9 "Short date" 12.345 ""; do
+    [ -n "$f" ] && e2e_keys -l "$f"
+    e2e_keys Tab
+done
+e2e_keys Tab Enter
+box Error "Amounts have at most two decimals."
+e2e_check "the form refuses a fraction of a cent" test $? = 0
+answer Enter
+e2e_keys -l 12.34
+e2e_keys Enter
+e2e_wait_gone "$FORM_TITLE"
+e2e_check "the short date is stored in full, in its place" \
+    keys_are "1992/07/20     30|1992/07/25      7|1992/08/01     12|1992/09/01     12|1993/03/05      9"
+e2e_keys F2 M-x
+e2e_check "the program ends a third time" test "$(e2e_wait_exit)" = 0
+e2e_tmux kill-server >/dev/null 2>&1
+e2e_check "the journal of March finds it" \
+    bash -c "cd '$work' && '$bin' journal AT199207.RCT --from 1993/3/1 --to 3/31/93 | grep -q '03/05/1993'"
+e2e_check "a two-digit year outside the fiscal year is refused" \
+    bash -c "! (cd '$work' && '$bin' cash AT199207.RCT --date 3/7/92 2>/dev/null)"
+e2e_check "typed amounts of six digits print with their commas once" \
+    bash -c "cd '$work' && '$bin' cash AT199207.RCT --date 9/1/92 --ones 100000 | grep -q ' 100,000.00'"
 e2e_done

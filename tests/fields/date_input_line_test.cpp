@@ -37,10 +37,12 @@ TEST_F(DateInputLineTest, GetDataWritesTypedDatesYearFirst) {
         {"12/25/1992", "1992/12/25"},
         {"7-1-1992", "1992/07/01"},
         {"7.1.1992", "1992/07/01"},
-        // Year first already: only the separators change.
+        // Year first already: stored in full, whatever the padding typed.
         {"1992/03/07", "1992/03/07"},
-        {"1992/3/07", "1992/3/07"},
+        {"1993/3/07", "1993/03/07"},
+        {"1993-3-7", "1993/03/07"},
         {"1992-03-07", "1992/03/07"},
+        {" 3/16/93", "1993/03/16"},
         // Texts that cannot be written year first stay as typed, so that
         // Valid refuses them as they are: no separators, one, an empty or
         // short third part, one that holds a separator itself, and results
@@ -98,65 +100,74 @@ TEST_F(DateInputLineTest, SetDataShowsStoredDatesMonthFirst) {
     EXPECT_EQ(Line->Data, "03/07/1992");
 }
 
-struct TShape {
-    const char* Typed;
-    bool AsTyped;      // accepted as typed, as a report dialog checks it
-    bool AfterGetData; // accepted after GetData, as the receipt form checks it
-};
-
-TEST_F(DateInputLineTest, ValidAcceptsDatesOfTheFiscalYearInTheirShapes) {
-    const TShape cases[] = {
-        {"12/25/1992", true, true},
-        {"1/5/93", true, true},
-        {"1992/12/25", true, true},
-        {"12/25/92", false, true},
-        {"1/5/1993", false, true},
-        {"7-1-1992", false, true},
-        {"7.1.1992", false, true},
-        // The typed 92 only gives the century: 7 March falls in 1993 in
-        // this fiscal year, but 1992/03/07 lies before it.
-        {"3/7/92", true, false},
-        {"2/15/93", true, true},
+TEST_F(DateInputLineTest, ValidTakesTheSameDatesWhetherOrNotGetDataRanFirst) {
+    // A report dialog checks the text as typed, the receipt form after its
+    // change check has run GetData: both must take the same dates.
+    const struct {
+        const char* Typed;
+        bool Accepted;
+    } cases[] = {
+        {"12/25/1992", true},
+        {"1/5/93", true},
+        {"1992/12/25", true},
+        {"12/25/92", true},
+        {"1/5/1993", true},
+        {"7-1-1992", true},
+        {"7.1.1992", true},
+        {"2/15/93", true},
+        // Two year digits take the century of that month in the fiscal year:
+        // 3/7/92 is 1992/03/07, before it; 8/1/19 is 1919/08/01.
+        {"3/7/92", false},
+        {"8/1/19", false},
         // The ends of the fiscal year.
-        {"1992/07/01", true, true},
-        {"1993/06/30", true, true},
-        {"1992/06/30", false, false},
-        {"1993/07/01", false, false},
-        {"1992/02/30", false, false},
-        {"1993/02/29", false, false},
-        {"1992/13/01", false, false},
-        {"1992/00/01", false, false},
-        // The second part's length is free; the third's is not.
-        {"1992/9/07", true, true},
-        {"1992/09/7", false, false},
-        {"12/1/1992", true, true},
-        {"12/aa/1992", false, false},
-        {"", false, false},
-        {"1992", false, false},
-        {"92/12/25", false, false},
-        // A date that would not fit the line once written year first.
-        {"1/  5/93", false, false},
+        {"1992/07/01", true},
+        {"1993/06/30", true},
+        {"1992/06/30", false},
+        {"1993/07/01", false},
+        {"1992/02/30", false},
+        {"1993/02/29", false},
+        {"1992/13/01", false},
+        {"1992/00/01", false},
+        // Year first, months and days of one or two digits.
+        {"1992/9/07", true},
+        {"1992/09/7", true},
+        {"1993/3/5", true},
+        {"12/1/1992", true},
+        {"12/aa/1992", false},
+        {"1992/123/1", false},
+        {"", false},
+        {"1992", false},
+        {"92/12/25", false},
+        {"1/  5/93", false},
     };
-    for (const TShape& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
         Build(c.Typed);
         const TOutcome typed = Check(*Line);
-        EXPECT_EQ(typed.Result, c.AsTyped);
-        EXPECT_EQ(typed.Message, c.AsTyped ? "" : Incorrect);
+        EXPECT_EQ(typed.Result, c.Accepted);
+        EXPECT_EQ(typed.Message, c.Accepted ? "" : Incorrect);
 
         Build(c.Typed);
         RecordText(*Line);
-        EXPECT_EQ(Check(*Line).Result, c.AfterGetData);
+        EXPECT_EQ(Check(*Line).Result, c.Accepted);
     }
 }
 
-TEST_F(DateInputLineTest, AReportReadsTheDateAfterCheckingIt) {
-    Build("3/7/92");
-    EXPECT_TRUE(Check(*Line).Result);
-    EXPECT_EQ(RecordText(*Line), "1992/03/07");
-    Build("2/15/93");
-    EXPECT_TRUE(Check(*Line).Result);
-    EXPECT_EQ(RecordText(*Line), "1993/02/15");
+TEST_F(DateInputLineTest, TheDateCheckedIsTheDateStored) {
+    const TConversion cases[] = {
+        {"1993/3/15", "1993/03/15"},
+        {" 3/16/93", "1993/03/16"},
+        {"1992/8/01", "1992/08/01"},
+        {"1992.8.1", "1992/08/01"},
+        {"2/15/93", "1993/02/15"},
+        {"10/27/92", "1992/10/27"},
+    };
+    for (const TConversion& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Build(c.Typed);
+        EXPECT_TRUE(Check(*Line).Result);
+        EXPECT_EQ(RecordText(*Line), c.Stored);
+    }
 }
 
 TEST_F(DateInputLineTest, AFailingLineTakesTheFocusAndShowsItsDateMonthFirst) {

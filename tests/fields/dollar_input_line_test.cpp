@@ -26,8 +26,14 @@ TEST_F(DollarInputLineTest, GetDataWritesMoneyText) {
         {"12a3", "123.00"},
         {"$ 1 234", "1,234.00"},
         {"-5", "-5.00"},
+        // A fraction of a cent stays as typed, for Valid to refuse.
         {"0.125", "0.125"},
-        {"", ".00"},
+        {"12.500", "12.50"},
+        // No amount, or minus zero, is 0.00.
+        {"", "0.00"},
+        {"-0", "0.00"},
+        {"-.00", "0.00"},
+        {"-", "-"},
         {"1234567", "1,234,567.00"},
         {"123,456", "123,456.00"},
         {"1,234,567.00", "1,234,567.00"},
@@ -79,6 +85,32 @@ TEST_F(DollarInputLineTest, ValidChecksTheLimits) {
         EXPECT_EQ(out.Focused, !c.Accepted);
         if (!c.Accepted) {
             EXPECT_TRUE(out.AllSelected);
+        }
+    }
+}
+
+TEST_F(DollarInputLineTest, AFractionOfACentIsRefused) {
+    const struct {
+        const char* Typed;
+        const char* Message; // "" when accepted
+        const char* Stored;  // when accepted
+    } cases[] = {
+        {"12.345", "Amounts have at most two decimals.", nullptr},
+        {"0.001", "Amounts have at most two decimals.", nullptr},
+        {"0.0000000001", "Amounts have at most two decimals.", nullptr},
+        {"12.500", "", "12.50"},
+        {"-0", "", "0.00"},
+        // Out of range first: the limits say more than the decimals.
+        {"99999.995", FormLimits.c_str(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Build(c.Typed);
+        const TOutcome out = Check(*Line);
+        EXPECT_EQ(out.Message, c.Message);
+        EXPECT_EQ(out.Result, c.Stored != nullptr);
+        if (c.Stored) {
+            EXPECT_EQ(RecordText(*Line), c.Stored);
         }
     }
 }

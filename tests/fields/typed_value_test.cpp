@@ -32,23 +32,25 @@ TEST_F(TypedValueTest, FiscalDateDataTakesWhatTheDateLineTakes) {
         {"3/7/93", 10, "1993/03/07"},
         {"12/25/1992", 10, "1992/12/25"},
         {"1992/12/25", 10, "1992/12/25"},
-        {"7-1-1992", 10, nullptr},
+        {"7-1-1992", 10, "1992/07/01"},
         {"1993.06.30", 10, "1993/06/30"},
-        {"1992/9/07", 10, "1992/9/07"},
-        // The typed year gives only the century: accepted as typed, stored as 1992.
-        {"3/7/92", 10, "1992/03/07"},
-        {"12/25/92", 10, nullptr},
+        {"1992/9/07", 10, "1992/09/07"},
+        {"1993/3/15", 10, "1993/03/15"},
+        {" 3/16/93", 10, "1993/03/16"},
+        {"10/27/92", 10, "1992/10/27"},
+        {"12/25/92", 10, "1992/12/25"},
+        // Two year digits that put the date outside the fiscal year.
+        {"3/7/92", 10, nullptr},
+        {"8/1/19", 10, nullptr},
         {"1992/06/30", 10, nullptr},
         {"1993/07/01", 10, nullptr},
         {"1993/02/29", 10, nullptr},
         {"13-07-1992", 10, nullptr},
-        {"1992/09/7", 10, nullptr},
         {"3/7", 10, nullptr},
         {"", 10, nullptr},
         {"1/  5/93", 10, nullptr},
-        // The line holds no more than its length.
-        {"12/25/1992x", 10, "1992/12/25"},
         {"1/5/93", 10, "1993/01/05"},
+        // The stored date takes ten characters.
         {"1/5/93", 8, nullptr},
     };
     for (const auto& c : cases) {
@@ -72,7 +74,8 @@ TEST_F(TypedValueTest, MoneyDataTakesWhatTheDollarLineTakes) {
         {"99,999.99", 12, 0, 99999.99, "99,999.99"},
         {"12a3", 12, 0, 99999.99, "123.00"},
         {"1,2,3", 12, 0, 99999.99, "123.00"},
-        {"0.125", 12, 0, 99999.99, "0.125"},
+        {"0.125", 12, 0, 99999.99, nullptr},
+        {"-0", 12, 0, 99999.99, "0.00"},
         // An empty text, or one with no money characters, counts as 0.00.
         {"", 12, 0, 99999.99, "0.00"},
         {"abc", 12, 0, 99999.99, "0.00"},
@@ -92,8 +95,6 @@ TEST_F(TypedValueTest, MoneyDataTakesWhatTheDollarLineTakes) {
         {"1234", 5, 0, 1e9, nullptr},
         {"123", 6, 0, 1e9, "123.00"},
         {"12.5", 4, 0, 1e9, nullptr},
-        // The line holds no more than its length: the last 9 is cut off.
-        {"1.599", 4, 0, 1e9, "1.59"},
         {"1.5x9", 4, 0, 1e9, "1.59"},
     };
     for (const auto& c : cases) {
@@ -105,8 +106,23 @@ TEST_F(TypedValueTest, MoneyDataTakesWhatTheDollarLineTakes) {
         std::string message;
         EXPECT_EQ(LineData(*line, message), data);
         EXPECT_EQ(data, c.Data ? std::optional<std::string>(c.Data) : std::nullopt);
-        EXPECT_EQ(message, data ? "" : MoneyRangeMessage(rMin, rMax));
+        std::string why;
+        MoneyData(c.Typed, c.MaxLen, rMin, rMax, &why);
+        EXPECT_EQ(message, why);
     }
+}
+
+TEST(TypedValueLengthTest, ATextLongerThanTheLineIsRefusedNeverCut) {
+    // A line cannot be typed past its length; a value given without one
+    // must not be cut to fit.
+    for (const char* typed : {"08/15/1992junk", "08/15/19922", "1992-08-15xyz", "12/25/1992x"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(FiscalDateData(typed, 10, 1992, 7), std::nullopt);
+    }
+    EXPECT_EQ(FiscalDateData("01/13/10000", 10, 9998, 11), std::nullopt);
+    EXPECT_EQ(FiscalDateData("01/13/9999", 10, 9998, 11), "9999/01/13");
+    EXPECT_EQ(MoneyData("1.599", 4, TReal6(0), TReal6(1e9)), std::nullopt);
+    EXPECT_EQ(MoneyData("1.59", 4, TReal6(0), TReal6(1e9)), "1.59");
 }
 
 TEST(MoneyRangeMessageTest, WritesTheLimitsInTwelveColumns) {

@@ -56,7 +56,7 @@ const TControl CashControls[] = {
     {typeid(TLabel), TRect(2, 6, 7, 7), 11, 0, 0, "$.10"},
     {typeid(TDollarInputLine), TRect(8, 7, 15, 8), -1, 7, 500},
     {typeid(TLabel), TRect(2, 7, 7, 8), 13, 0, 0, "$.25"},
-    {typeid(TDollarInputLine), TRect(8, 8, 15, 9), -1, 7, 1000},
+    {typeid(TDollarInputLine), TRect(8, 8, 15, 9), -1, 8, 1000},
     {typeid(TLabel), TRect(2, 8, 7, 9), 15, 0, 0, "$.50"},
     {typeid(TDollarInputLine), TRect(23, 4, 31, 5), -1, 12, 100000},
     {typeid(TLabel), TRect(16, 4, 22, 5), 17, 0, 0, "$1"},

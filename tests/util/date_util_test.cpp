@@ -175,3 +175,57 @@ TEST_F(DateUtilTest, DateStrReadsTheClockAtEveryCall) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FiscalDateReaderTest, ReadsTheDateEveryEntryStores) {
+    // A fiscal year from July 1992 to June 1993, a field of ten characters.
+    const struct {
+        const char* Typed;
+        const char* Stored; // nullptr: refused
+    } cases[] = {
+        {"3/7/93", "1993/03/07"},
+        {"12/25/92", "1992/12/25"},
+        {"10/27/92", "1992/10/27"},
+        {"03/07/1993", "1993/03/07"},
+        {" 3/16/93", "1993/03/16"},
+        {"7-1-1992", "1992/07/01"},
+        {"1993/3/15", "1993/03/15"},
+        {"1993-3-5", "1993/03/05"},
+        {"1992.08.01", "1992/08/01"},
+        // The century comes from the fiscal year, the two digits as typed.
+        {"3/7/92", nullptr},
+        {"8/1/19", nullptr},
+        {"3/7/1992", nullptr},
+        {"2/29/93", nullptr},
+        {"1993/3/155", nullptr},
+        {"93/3/15", nullptr},
+        {"3/7/993", nullptr},
+        {"1/2/3/4", nullptr},
+        {"3/7", nullptr},
+        {"", nullptr},
+        // Longer than the field: refused, never cut.
+        {"08/15/1992x", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const std::optional<DateRec> date = ReadFiscalDate(c.Typed, 10, 1992, 7);
+        ASSERT_EQ(date.has_value(), c.Stored != nullptr);
+        if (date) {
+            EXPECT_EQ(StoredDateText(*date), c.Stored);
+        }
+    }
+    // A fiscal year that runs into 9999 reads its last dates.
+    EXPECT_EQ(ReadFiscalDate("12/31/99", 10, 9999, 1), (DateRec{9999, 12, 31}));
+}
+
+TEST(FiscalDateReaderTest, StoredDatesOfAnyPaddingReadAsTheirDate) {
+    EXPECT_EQ(ReadStoredDate("1993/3/15"), (DateRec{1993, 3, 15}));
+    EXPECT_EQ(ReadStoredDate("1993/ 3/16"), (DateRec{1993, 3, 16}));
+    EXPECT_EQ(ReadStoredDate("1993/03/05"), (DateRec{1993, 3, 5}));
+    EXPECT_EQ(ReadStoredDate("1993/02/30"), std::nullopt);
+    EXPECT_EQ(ReadStoredDate("03/15/1993"), std::nullopt);
+    EXPECT_EQ(ReadStoredDate(""), std::nullopt);
+}
+
+} // namespace
