@@ -67,7 +67,17 @@ e2e_check "the next Esc asks again" box Warning "Database has been modified. Sav
 e2e_keys y
 e2e_check "Yes saves and closes" closed
 e2e_check "the previous file is the backup now" test "$(sum "$bak")" = "$saved"
-opened
+# Tab to the list puts its first file in the name line (row 6 from column
+# 19 of the centred dialog), so one Enter opens it.
+e2e_keys F3
+e2e_wait "Open File"
+e2e_keys Tab
+name_line_is() { test "$(e2e_cells 6 19 12)" = "$1"; }
+e2e_check "Tab to the open dialog's list puts its file in the name line" \
+    until_ok name_line_is "AT199207.RCT"
+e2e_keys Enter
+e2e_check "and one Enter opens it" e2e_wait "$LIST_TITLE"
+e2e_check "the dialog is gone" absent "Open File"
 e2e_keys Enter
 e2e_check "reopened, the receipt has its new name" form_shows "Jane Q. Doe"
 close_form

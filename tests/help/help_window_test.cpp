@@ -132,6 +132,43 @@ TEST_F(HelpWindowTest, EscClosesAHelpWindowThatIsNotModal) {
     App->Run();
 }
 
+TEST_F(HelpWindowTest, PgUpAndPgDnPageUpAndDownThoughBothBarsTakeKeys) {
+    // 40 lines of 60 columns that do not wrap: longer and wider than the
+    // viewer's 46 by 16, so both bars can move. A page is 15 lines.
+    std::string lines;
+    for (int i = 1; i <= 40; ++i) {
+        std::string line = "Line " + std::to_string(i);
+        line += std::string(59 - line.size(), '.') + "|";
+        lines += (i > 1 ? "\r" : "") + line;
+    }
+    THelpImage image;
+    image.Topic(1, {{lines, false}});
+    Open(image, 1);
+    struct TStep {
+        std::uint16_t Key;
+        TPoint Delta;
+        const char* Top; // the start of the viewer's first row
+    };
+    const TStep steps[] = {
+        {kbPgDn, {0, 15}, "Line 16."}, {kbPgDn, {0, 24}, "Line 25."}, // the last page
+        {kbPgUp, {0, 9}, "Line 10."},  {kbPgUp, {0, 0}, "Line 1."},
+        {kbRight, {1, 0}, "ine 1."},   {kbPgDn, {1, 15}, "ine 16."}, // sideways stays put
+        {kbPgUp, {1, 0}, "ine 1."},
+    };
+    for (const TStep& s : steps) {
+        Screen.Key(s.Key);
+        Screen.Then([&] {
+            SCOPED_TRACE(testing::Message() << "key " << s.Key << " to " << s.Delta.Y);
+            EXPECT_EQ(Viewer->Delta, s.Delta);
+            EXPECT_EQ(Viewer->HScrollBar->Value, s.Delta.X);
+            EXPECT_EQ(Viewer->VScrollBar->Value, s.Delta.Y);
+            EXPECT_EQ(Shown().rfind(s.Top, 0), 0u) << Shown();
+        });
+    }
+    Screen.Then([&] { Screen.Key(kbEsc); });
+    EXPECT_EQ(Run(), cmClose);
+}
+
 TEST_F(HelpWindowTest, ResizingRewrapsTheTextAndResetsTheVerticalLimit) {
     // Words of seven characters with their blank: six to a line at 46
     // columns, eight at 56, three at 26; then 21 lines that do not wrap.

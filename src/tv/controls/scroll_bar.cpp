@@ -163,10 +163,10 @@ bool TScrollBar::HandleKey(std::uint16_t keyCode) {
         value += ArStep;
         break;
     case kbPgUp:
-        value -= PgStep;
-        break;
     case kbPgDn:
-        value += PgStep;
+        if (!vertical && VerticalBarTakesKeys())
+            return false;
+        value += keyCode == kbPgUp ? -PgStep : PgStep;
         break;
     case kbHome:
     case kbEnd:
@@ -185,6 +185,14 @@ bool TScrollBar::HandleKey(std::uint16_t keyCode) {
     }
     SetValue(value);
     return true;
+}
+
+bool TScrollBar::VerticalBarTakesKeys() const {
+    return Owner && Owner->FirstThat([this](TView* v) {
+        const auto* bar = dynamic_cast<const TScrollBar*>(v);
+        return bar && bar != this && bar->Vertical() && (bar->Options & ofPostProcess) &&
+               (bar->State & sfVisible);
+    });
 }
 
 void TScrollBar::ScrollDraw() { Message(Owner, evBroadcast, cmScrollBarChanged, this); }

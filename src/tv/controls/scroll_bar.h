@@ -35,7 +35,10 @@ enum : std::uint16_t {
 //   dragging the thumb       the value at the pointer's place
 //   keys (when it gets them) arrows; PgUp and PgDn; Home and End on a
 //                            horizontal bar, Ctrl-PgUp and Ctrl-PgDn on a
-//                            vertical one
+//                            vertical one. A horizontal bar leaves PgUp
+//                            and PgDn to a vertical bar beside it that
+//                            takes the keys too, so that a window with
+//                            both pages its text up and down.
 // Every change of Value calls ScrollDraw, which broadcasts
 // cmScrollBarChanged to the owner with the bar as InfoPtr; a press on the
 // bar first broadcasts cmScrollBarClicked.
@@ -82,6 +85,9 @@ private:
     int PartAt(TPoint local) const;
     void DragThumb(TEvent& event);
     bool HandleKey(std::uint16_t keyCode);
+    // Whether a visible vertical bar of the same owner also takes the keys
+    // its focused view leaves.
+    bool VerticalBarTakesKeys() const;
 };
 
 // Shows or hides the bars of a list or a scroller together; either may be

@@ -80,6 +80,14 @@ void TFileList::FocusItem(int item) {
     Message(Owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(FocusedEntry()));
 }
 
+void TFileList::SetState(std::uint16_t state, bool enable) {
+    TSortedListBox::SetState(state, enable);
+    // The name line follows the list only while the list is selected, so
+    // it learns the entry focused before then as the list gets selected.
+    if ((state & sfSelected) && enable)
+        Message(Owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(FocusedEntry()));
+}
+
 void TFileList::SelectItem(int) {
     if (const TSearchRec* rec = FocusedEntry())
         Message(Owner, evBroadcast, cmFileDoubleClicked, const_cast<TSearchRec*>(rec));

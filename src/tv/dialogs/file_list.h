@@ -10,9 +10,10 @@ struct TSearchRec;
 // The list of a file dialog: the files of one directory that fit a mask,
 // its subdirectories shown as "NAME/", and ".." to go up (except at the
 // root). Names that begin with a dot are hidden unless the mask begins with
-// one. Every change of the focused entry is broadcast to the owner as
-// cmFileFocused, and choosing an entry (a double click or Space) as
-// cmFileDoubleClicked, each with the entry.
+// one. Every change of the focused entry, and the focused entry when the
+// list is selected, is broadcast to the owner as cmFileFocused, and
+// choosing an entry (a double click or Space) as cmFileDoubleClicked, each
+// with the entry.
 class TFileList : public TSortedListBox {
 public:
     TFileList(const TRect& bounds, TScrollBar* vScrollBar);
@@ -30,6 +31,7 @@ public:
     void FocusItem(int item) override;
     void SelectItem(int item) override;
     void NewList(TCollection* list) override;
+    void SetState(std::uint16_t state, bool enable) override;
 
 private:
     // The scroll bar calls FocusItem back while it runs; one move is one

@@ -131,6 +131,41 @@ TEST_F(ScrollBarTest, KeysWhenFocused) {
     }
 }
 
+// A window's standard bars that take the keys the focused view leaves: with
+// a vertical bar beside it the horizontal one leaves it the page keys,
+// whichever of them came first.
+TEST_F(ScrollBarTest, PageKeysGoToTheVerticalOfAWindowsTwoKeyboardBars) {
+    struct TCase {
+        const char* Bars; // the standard bars made, in order
+        std::uint16_t Key;
+        int H, V; // the values after the key, from 35 each
+    };
+    const TCase cases[] = {
+        {"hv", kbPgDn, 35, 45}, {"hv", kbPgUp, 35, 25},  {"vh", kbPgDn, 35, 45},
+        {"vh", kbPgUp, 35, 25}, {"hv", kbRight, 36, 35}, {"hv", kbHome, 0, 35},
+        {"hv", kbDown, 35, 36}, {"vh", kbEnd, 70, 35},   {"vh", kbCtrlPgDn, 35, 70},
+        {"h", kbPgDn, 45, 0},   {"h", kbPgUp, 25, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Bars << " key " << c.Key);
+        TTestDialog dialog(TRect(10, 3, 50, 15), "Bars");
+        TScrollBar* h = nullptr;
+        TScrollBar* v = nullptr;
+        for (const char* b = c.Bars; *b; ++b) {
+            TScrollBar*& bar = *b == 'h' ? h : v;
+            bar = dialog.StandardScrollBar((*b == 'h' ? sbHorizontal : sbVertical) |
+                                           sbHandleKeyboard);
+            bar->SetParams(35, 0, 70, 10, 1);
+        }
+        Keys({c.Key, kbEsc});
+        EXPECT_EQ(Run(dialog), cmCancel);
+        EXPECT_EQ(h->Value, c.H);
+        if (v) {
+            EXPECT_EQ(v->Value, c.V);
+        }
+    }
+}
+
 struct TMouseCase {
     const char* Name;
     int Start;

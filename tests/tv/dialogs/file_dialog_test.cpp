@@ -188,6 +188,44 @@ TEST_F(FileDialogTest, WalkingWithTheListAndChoosingWithEnter) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), Top + "AT199207.RCT");
 }
 
+TEST_F(FileDialogTest, TabToTheListAndOneEnterOpensTheFocusedFile) {
+    struct TCase {
+        std::vector<std::uint16_t> Keys; // from the name line, before the Enter
+        const char* Chosen;
+    };
+    const TCase cases[] = {
+        {{kbTab}, "ac199301.rct"},
+        {{kbAltF}, "ac199301.rct"},
+        {{kbTab, kbDown}, "AT199207.RCT"},
+        // Typing in the name line again, then back to the list: the line
+        // follows the list once more.
+        {{kbTab, kbShiftTab, 'x', kbTab}, "ac199301.rct"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Chosen << " after " << c.Keys.size() << " keys");
+        Dialog = std::make_unique<TFileDialog>("*.RCT", "Open File", "~N~ame", fdOpenButton, 2);
+        for (const std::uint16_t key : c.Keys)
+            Screen.Key(key);
+        Screen.Then([&] {
+            EXPECT_EQ(Dialog->FileName->Data, c.Chosen) << "the list's file, ready for Enter";
+            Screen.Key(kbEnter);
+        });
+        EXPECT_EQ(Run(), cmFileOpen);
+        EXPECT_EQ(Dialog->FileName->Data, c.Chosen);
+        EXPECT_EQ(Chosen(), Top + c.Chosen);
+    }
+    // No file fits the mask: the list starts at a directory, which one
+    // Enter walks into.
+    Dialog = std::make_unique<TFileDialog>("*.XYZ", "Open File", "~N~ame", fdOpenButton, 2);
+    Screen.Keys({kbTab, kbEnter});
+    Screen.Then([&] {
+        EXPECT_EQ(Dialog->Directory, Top + "SUB/");
+        EXPECT_EQ(Dialog->FileName->Data, "DEEP/*.XYZ");
+        Screen.Key(kbEsc);
+    });
+    EXPECT_EQ(Run(), cmCancel);
+}
+
 TEST_F(FileDialogTest, ADoubleClickWalksOrChooses) {
     auto doubleClick = [&](int row) {
         Screen.Advance(1000);
