@@ -69,6 +69,7 @@ enum : std::uint16_t {
     hcAcknowledgements = 1060,
     hcProgHistory = 1061,
     hcFuture = 1062,
+    hcCommandLine = 1072, // named by no view: reached from the index and What's New
     hcReportCash = 1063,
     hcReportJournal = 1064,
     hcJournalEntry = 1065,

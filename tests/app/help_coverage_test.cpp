@@ -1,7 +1,9 @@
 // The help file the build makes, against the program: every help context
 // has a real topic, every cross reference leads to one, and the index leads
-// to them all.
+// to them all; the topic of the command line names what the usage text does.
+#include "app/data_commands.h"
 #include "app/rcpt_app.h"
+#include "app/report_command.h"
 #include "database/data_collection.h"
 #include "database/form.h"
 #include "help/file/help_file.h"
@@ -17,10 +19,13 @@
 
 #include "app/app_scenario.h"
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,39 @@ std::string TextOf(THelpTopic& t) {
     return text;
 }
 
+// The words of a text: runs of letters, digits and hyphens, so that options
+// such as --by-day stay whole; line breaks, blanks and punctuation part them.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words(1);
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-')
+            words.back() += c;
+        else if (!words.back().empty())
+            words.emplace_back();
+    }
+    if (words.back().empty())
+        words.pop_back();
+    return words;
+}
+
+// The commands of a text, the words that follow "tillwrt", and its options,
+// the words --name and -o.
+std::set<std::string> Commands(const std::vector<std::string>& words) {
+    std::set<std::string> out;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == "tillwrt")
+            out.insert(words[i + 1]);
+    return out;
+}
+
+std::set<std::string> Options(const std::vector<std::string>& words) {
+    std::set<std::string> out;
+    for (const std::string& w : words)
+        if (w == "-o" || (w.size() > 2 && w.compare(0, 2, "--") == 0))
+            out.insert(w);
+    return out;
+}
+
 class HelpCoverageTest : public AppScenario {
 protected:
     void SetUp() override {
@@ -49,6 +87,24 @@ protected:
         ASSERT_EQ(stream->Status, 0) << TILLWRT_HELP_FILE;
         File = std::make_unique<THelpFile>(std::move(stream));
         Invalid = TextOf(*THelpFile::InvalidTopic());
+    }
+
+    // True when topic from holds a cross reference to topic to.
+    bool LeadsTo(int from, int to) {
+        const std::unique_ptr<THelpTopic> t = File->GetTopic(from);
+        for (const TCrossRef& r : t->CrossRefs)
+            if (r.Ref == to)
+                return true;
+        return false;
+    }
+
+    // The text of topic n with its paragraphs on lines of their own.
+    std::string LinesOf(int n) {
+        const std::unique_ptr<THelpTopic> t = File->GetTopic(n);
+        std::string text;
+        for (const TParagraph* p = t->Paragraphs; p; p = p->Next)
+            text += p->Text + '\n';
+        return text;
     }
 
     // True when topic n is in the file.
@@ -131,6 +187,37 @@ TEST_F(HelpCoverageTest, EveryContextTheProgramCarriesHasATopic) {
     for (const int n : carried)
         EXPECT_TRUE(HasTopic(n)) << "context " << n << " has no topic";
     CloseAbout();
+}
+
+// Topics that no view names are found through the topics that tell of them,
+// not only through the index.
+TEST_F(HelpCoverageTest, TopicsAreReachedFromTheTopicsThatTellOfThem) {
+    const std::pair<int, int> links[] = {
+        {hcHelpIndex, hcCommandLine}, {hcProgHistory, hcCommandLine}, {hcSAbout, hcProgHistory},
+        {hcSAbout, hcFuture},         {hcProgHistory, hcFuture},      {hcFuture, hcProgHistory},
+    };
+    for (const auto& [from, to] : links) {
+        ASSERT_TRUE(HasTopic(from)) << from;
+        ASSERT_TRUE(HasTopic(to)) << to;
+        EXPECT_TRUE(LeadsTo(from, to)) << from << " does not lead to " << to;
+    }
+}
+
+// The command-line topic tells of every command and option of the usage
+// text, and names no option the program does not take.
+TEST_F(HelpCoverageTest, TheCommandLineTopicNamesTheCommandsAndOptionsOfTheUsage) {
+    const std::vector<std::string> usage =
+        Words(std::string("tillwrt --help\ntillwrt --version\n") + DataUsage + ReportUsage);
+    const std::vector<std::string> topic = Words(LinesOf(hcCommandLine));
+    const std::set<std::string> commands = Commands(usage);
+    // --help, --version, new, export, import and the three reports.
+    ASSERT_GE(commands.size(), 8u);
+    const std::set<std::string> told = Commands(topic);
+    for (const std::string& c : commands)
+        EXPECT_TRUE(told.count(c)) << "tillwrt " << c << " is not in the topic";
+    const std::set<std::string> options = Options(usage);
+    ASSERT_GT(options.size(), 30u);
+    EXPECT_EQ(Options(topic), options);
 }
 
 } // namespace

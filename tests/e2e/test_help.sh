@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Context help as a user asks for it: F1 on the desktop, in a menu and in a
 # dialog shows the topic of what has the focus; cross references are
-# followed with Tab and Enter and left with Alt-F1; Shift-F1 shows the index;
-# the information entries of the system menu are topics; the window is
+# followed with Tab and Enter and left with Alt-F1; Shift-F1 shows the index,
+# where a click selects the reference to the command line; the information
+# entries of the system menu are topics; the window is
 # resized with the mouse and its text wraps again.
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -17,7 +18,9 @@ HELP="═ Help ═"
 help_open() { e2e_wait "$HELP"; }
 help_closed() { e2e_wait_gone "$HELP"; }
 # shows TITLE: the help window's first text line is the topic's title.
-shows() { until_ok test "$(e2e_cells 4 17 46 | sed 's/ *$//')" = " $1"; }
+# The row is read again on every try.
+shown_is() { test "$(e2e_cells 4 17 46 | sed 's/ *$//')" = " $1"; }
+shows() { until_ok shown_is "$1"; }
 status_is() { until_ok bash -c '[[ "$1" == *"$2"* ]]' _ "$(e2e_line 24)" "$1"; }
 
 e2e_start "$bin" 80 25
@@ -40,6 +43,13 @@ e2e_check "Alt-F1 goes back" shows "No help for this item"
 e2e_keys F1
 e2e_check "F1 inside help is help on help, in the same window" shows "Using help"
 e2e_check "one help window only" test "$(e2e_screen | grep -c "$HELP")" = 1
+# The topic is longer than the window, and both of its bars take keys.
+e2e_keys NPage
+e2e_check "PgDn shows the next page: the last line of this one at the top" \
+    shows " Shift-Tab    select the previous one"
+e2e_check "and leaves the text unscrolled sideways" test "$(e2e_cells 20 17 2)" = "◄■"
+e2e_keys PPage
+e2e_check "PgUp goes back to the first page" shows "Using help"
 e2e_keys Escape
 e2e_check "Esc closes the help window" help_closed
 e2e_check "and the normal status line is back" status_is "Alt-X Exit  F1 Help"
@@ -47,6 +57,15 @@ e2e_check "and the normal status line is back" status_is "Alt-X Exit  F1 Help"
 # ---- Shift-F1 anywhere: the index.
 e2e_keys S-F1
 e2e_check "Shift-F1 shows the index" shows "Help index"
+# A click selects the index's reference to the command line wherever it
+# stands, and Enter follows it.
+row=$(e2e_screen | grep -n "║   Command line " | cut -d: -f1)
+e2e_check "the index lists the command line" test -n "$row"
+click 20 $((${row:-1} - 1))
+e2e_keys Enter
+e2e_check "the index leads to the command-line topic" shows "Command line"
+e2e_keys M-F1
+e2e_check "Alt-F1 goes back to the index" shows "Help index"
 e2e_keys Escape
 help_closed
 
