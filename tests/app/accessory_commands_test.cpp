@@ -9,10 +9,14 @@
 #include "tv/drivers/headless_driver.h"
 #include "tv/objects/registry.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
+using ::testing::HasSubstr;
 using AccessoryCommandsTest = AppScenario;
 
 // Each command opens one more window of its kind, in front and with the help
@@ -43,6 +47,34 @@ TEST_F(AccessoryCommandsTest, EachCommandOpensAnotherAccessory) {
         EXPECT_EQ(calculators, 2);
         EXPECT_NE(dynamic_cast<TCalculator*>(Desktop->Current), nullptr);
         EXPECT_EQ(app.GetHelpCtx(), hcCalculator) << "the display leaves it to its window";
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+}
+
+// Help on a menu entry runs its window while the menu is still open. Once
+// both are gone, the windows on the desktop take the mouse again: the
+// calculator chosen from that menu hears a click on its 7.
+TEST_F(AccessoryCommandsTest, CalculatorTakesClicksAfterHelpFromTheMenu) {
+    std::filesystem::copy_file(TILLWRT_HELP_FILE, "TILLWRT.HLP");
+    TRcptApp app;
+    CloseAbout();
+    Screen.Keys({kbAltSpace, kbDown, kbDown, kbF1});
+    Screen.Then([&] {
+        EXPECT_TRUE(HelpShowing);
+        EXPECT_THAT(Screen.Text(), HasSubstr("═ Help ═"));
+        EXPECT_THAT(Screen.Text(), HasSubstr("Calculator"));
+        Screen.Keys({kbEsc, kbEnter});
+    });
+    Screen.Then([&] {
+        EXPECT_FALSE(HelpShowing);
+        ASSERT_NE(dynamic_cast<TCalculator*>(Desktop->Current), nullptr);
+        // The display sits on row 6; the 7 on rows 10 and 11 from column 7.
+        EXPECT_EQ(Screen.Region(TRect(8, 6, 26, 7)), "                0 ");
+        Screen.Click(9, 10);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(Screen.Region(TRect(8, 6, 26, 7)), "                7 ");
         Screen.Key(kbAltX);
     });
     app.Run();

@@ -33,7 +33,7 @@ shows() {
     return 1
 }
 button() { click $((8 + 5 * ($1 % 4))) $((8 + 2 * ($1 / 4))); }
-BTN_C=0 BTN_BACK=1 BTN_SIGN=3 BTN_DIV=7 BTN_4=8 BTN_1=12 BTN_0=16 BTN_EQ=18
+BTN_C=0 BTN_BACK=1 BTN_SIGN=3 BTN_7=4 BTN_DIV=7 BTN_4=8 BTN_1=12 BTN_0=16 BTN_EQ=18
 
 # The calendar stands at (1,2): its month and year take columns 2 to 15 of
 # row 3, the up triangle column 17 and the down triangle column 20.
@@ -91,6 +91,22 @@ e2e_keys -l "9"
 e2e_check "typing after clicks still reaches the display" shows "9"
 e2e_keys M-F3
 e2e_check "Alt-F3 closes the calculator" e2e_wait_gone "Calculator ═"
+
+# ---- help on the Calculator entry from inside the menu, then the calculator
+# it opens still takes clicks.
+e2e_keys M-Space
+e2e_wait "Calculator"
+e2e_keys Home Down Down F1
+e2e_check "F1 on the Calculator entry opens help" e2e_wait "═ Help ═"
+e2e_keys Escape
+e2e_check "Esc closes help" e2e_wait_gone "═ Help ═"
+e2e_check "and leaves the menu open" e2e_wait "Future Enhancements" 1
+e2e_keys Enter
+e2e_check "Enter then opens the calculator" e2e_wait "Calculator ═"
+button $BTN_7
+e2e_check "a click on its 7 after help shows 7" shows "7"
+e2e_keys M-F3
+e2e_wait_gone "Calculator ═"
 
 # ---- Calendar through F10, on today's month.
 now=$(month_title 0)

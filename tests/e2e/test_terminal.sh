@@ -160,6 +160,56 @@ e2e_check "File menu whole after a shrink to 20x5 and back" file_menu
 e2e_keys Escape
 e2e_tmux kill-server >/dev/null 2>&1
 
+# ---- a window in the lower right of a large screen stays in sight when the
+# screen shrinks, and goes back to its place when it grows again.
+e2e_start "$bin" 132 43
+e2e_wait "Tillwright 1.1"
+e2e_keys Enter
+e2e_wait_gone "Tillwright 1.1"
+e2e_keys M-Space
+e2e_wait "Calculator"
+e2e_keys c
+e2e_wait "Calculator ═"
+# The calculator, 24 by 15 at (5,4), moved to the desktop's lower right
+# corner: columns 108 to 131, rows 27 to 41.
+e2e_keys C-F5
+e2e_keys -N 103 Right
+e2e_keys -N 23 Down
+e2e_keys Enter
+# calc_at X Y: the calculator's active frame has its corner at (X,Y).
+calc_at() {
+    local i=0
+    while [ $i -lt 100 ]; do
+        [ "$(e2e_cells "$2" "$1" 1)" = "╔" ] && return 0
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+# calc_shows X Y TEXT: the display of the calculator at (X,Y) shows TEXT.
+calc_shows() {
+    local i=0
+    while [ $i -lt 100 ]; do
+        [ "$(e2e_cells $(($2 + 2)) $(($1 + 3)) 18 | sed 's/^ *//; s/ *$//')" = "$3" ] && return 0
+        sleep 0.05
+        i=$((i + 1))
+    done
+    return 1
+}
+e2e_check "moved to the lower right of 132x43" calc_at 108 27
+e2e_tmux resize-window -t main -x 80 -y 25
+e2e_check "after a shrink to 80x25 it is in the lower right" calc_at 56 9
+e2e_keys -l "7"
+e2e_check "and takes the keys in sight" calc_shows 56 9 "7"
+e2e_tmux resize-window -t main -x 20 -y 10
+e2e_check "larger than a 20x10 screen, its corner is at the desktop's" calc_at 0 1
+e2e_tmux resize-window -t main -x 132 -y 43
+e2e_check "grown back to 132x43 it has its place again" calc_at 108 27
+e2e_check "with its display as it was" calc_shows 108 27 "7"
+e2e_keys M-x
+e2e_wait_exit 5 >/dev/null
+e2e_tmux kill-server >/dev/null 2>&1
+
 # ---- right and middle clicks do nothing, inside menus too.
 e2e_start "$bin" 80 25
 e2e_wait "Tillwright 1.1"

@@ -400,11 +400,15 @@ std::uint16_t TGroup::ExecView(TView* view) {
     if (ViewRoot)
         --ViewRoot->Depth;
 
-    if (!saveOwner && view->Owner == this)
-        Remove(view).release();
+    // Current again before the modal view is removed: removing it first
+    // would select the frontmost other view for a moment, and LeaveSelect
+    // would then unselect that view even when an open menu had left it
+    // selected (the desktop, which then ignored every click).
     if (IndexOf(saveCurrent) >= 0)
         SetCurrent(saveCurrent, LeaveSelect);
-    else
+    if (!saveOwner && view->Owner == this)
+        Remove(view).release();
+    if (IndexOf(saveCurrent) < 0)
         ResetCurrent();
     view->SetState(sfModal, false);
     view->Options = saveOptions;

@@ -349,8 +349,11 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
     SizeLimits(mn, mx);
     bounds.B.X = bounds.A.X + std::max(bounds.B.X - bounds.A.X, mn.X);
     bounds.B.Y = bounds.A.Y + std::max(bounds.B.Y - bounds.A.Y, mn.Y);
+    FitInOwner(bounds);
     LastCalc = bounds;
 }
+
+void TView::FitInOwner(TRect&) const {}
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
     min = {0, 0};

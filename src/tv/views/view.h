@@ -226,6 +226,12 @@ public:
     void Store(TStream& s) const override;
     static TObject* Build(TStream& s);
 
+protected:
+    // The last word on the bounds CalcBounds gives, once the grow mode and
+    // the size limits have had theirs; kept out of the reference bounds, so
+    // an owner that grows back still gives the view its own bounds again.
+    virtual void FitInOwner(TRect& bounds) const;
+
 private:
     // What CalcBounds works from: the bounds the view had at a given size of
     // its owner, before any limit was applied. An owner that shrinks and

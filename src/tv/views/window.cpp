@@ -4,6 +4,7 @@
 #include "tv/objects/stream_types.h"
 #include "tv/views/frame.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -142,6 +143,17 @@ void TWindow::SetState(std::uint16_t state, bool enable) {
 void TWindow::SizeLimits(TPoint& min, TPoint& max) {
     TView::SizeLimits(min, max);
     min = MinWinSize;
+}
+
+void TWindow::FitInOwner(TRect& bounds) const {
+    if (!Owner)
+        return;
+    // A window left off the screen would still be the active one and take
+    // the keys, unseen.
+    const TPoint room = Owner->Size - (bounds.B - bounds.A);
+    const int x = std::clamp(bounds.A.X, 0, std::max(room.X, 0));
+    const int y = std::clamp(bounds.A.Y, 0, std::max(room.Y, 0));
+    bounds.Move(x - bounds.A.X, y - bounds.A.Y);
 }
 
 void TWindow::Zoom() {

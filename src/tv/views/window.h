@@ -54,6 +54,12 @@ public:
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;
     static TObject* Build(TStream& s);
+
+protected:
+    // Once its owner is laid out again (the terminal was resized), the
+    // window lies wholly on the owner where it fits; where it does not, its
+    // top left corner is on the owner's.
+    void FitInOwner(TRect& bounds) const override;
 };
 
 extern const TStreamRec RWindow;

@@ -1,6 +1,7 @@
 #include "tv/menus/menu_scenario.h"
 
 #include "tv/app/desktop.h"
+#include "tv/views/window.h"
 
 #include <algorithm>
 
@@ -228,6 +229,61 @@ TEST_F(HelpInGetEventTest, TheMenuStaysOpen) {
     Keys({kbEnter});
     Run();
     EXPECT_EQ(Prog->HelpCtxAtHelp, hcNew);
+    EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmNew});
+}
+
+// An application that answers help in GetEvent with a modal window run on
+// the whole screen, as the program runs its help window, while the menu that
+// asked for it is still open. Esc, a status key in the window's context,
+// closes the window.
+struct TModalHelpApp : TMenuTestApp {
+    struct THelp : TWindow {
+        THelp() : TWindow(TRect(20, 2, 40, 8), "Help", wnNoNumber) { HelpCtx = hcWindow; }
+        void HandleEvent(TEvent& event) override {
+            TWindow::HandleEvent(event);
+            if (event.What == evCommand && event.Command == cmCancel) {
+                EndModal(cmCancel);
+                ClearEvent(event);
+            }
+        }
+    };
+    void GetEvent(TEvent& event) override {
+        TMenuTestApp::GetEvent(event);
+        if (event.What == evCommand && event.Command == cmHelp) {
+            ClearEvent(event);
+            THelp help;
+            ExecView(&help);
+        }
+    }
+};
+
+using ModalHelpTest = MenuFixture<TModalHelpApp>;
+
+// Once the modal window that help opened from a menu box is gone and the
+// menu has closed, the desktop is selected as well as current: a desktop
+// current but unselected takes every click meant for its windows itself.
+TEST_F(ModalHelpTest, WindowsTakeTheMouseAfterHelpFromAMenu) {
+    auto* w = new TWindow(TRect(18, 1, 38, 7), "Doc", 1);
+    Desktop->Insert(w);
+    Keys({kbAltF, kbDown, kbF1});
+    Screen.Then([&] {
+        EXPECT_EQ(Cells(20, 2, 20), "╔═[■]══ Help ══[↑]═╗");
+        EXPECT_EQ(Cells(0, 3, 16), "│ New          │");
+    });
+    Keys({kbEsc});
+    Screen.Then([&] { EXPECT_EQ(Cells(0, 3, 16), "│ New          │"); });
+    Keys({kbEnter});
+    Screen.Then([&] {
+        EXPECT_TRUE(Desktop->GetState(sfSelected | sfFocused));
+        EXPECT_TRUE(w->GetState(sfSelected | sfFocused));
+        EXPECT_EQ(Prog->Current, Desktop);
+    });
+    // A drag by the title moves the window.
+    Screen.MouseDown(28, 2);
+    Screen.MouseMove(26, 3, mbLeftButton);
+    Screen.MouseUp(26, 3);
+    Run();
+    EXPECT_EQ(w->GetBounds(), TRect(16, 2, 36, 8));
     EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmNew});
 }
 

@@ -484,20 +484,23 @@ TEST_F(WindowScenario, TerminalResizeLaysOutAgainAndRedrawsEverything) {
         EXPECT_EQ(Screen.Line(15), " Alt-F3 Close  F6 Next                                      ");
         Screen.Sent = 0;
     });
-    // Smaller than the windows: they keep their least size and are cut off
-    // at the desktop's edges; nothing lands outside the screen.
+    // Down to the windows' least size: they keep it and come back up onto
+    // the desktop, the front one over the others; nothing lands outside the
+    // screen.
     Screen.Resize(30, 8);
     Screen.Then([&] {
         EXPECT_EQ(Screen.Sent, 30 * 8);
         EXPECT_EQ(Screen.Outside, 0);
         EXPECT_EQ(BoxOf(Desktop), (TBox{0, 1, 30, 7}));
         EXPECT_EQ(BoxOf(StatusLine), (TBox{0, 7, 30, 8}));
-        EXPECT_EQ(BoxOf(rel), (TBox{2, 1, 18, 7}));
+        EXPECT_EQ(BoxOf(rel), (TBox{2, 0, 18, 6}));
+        EXPECT_EQ(BoxOf(right), (TBox{10, 0, 28, 6}));
+        EXPECT_EQ(BoxOf(fixed), (TBox{1, 0, 21, 6}));
         const std::vector<std::string> expected{
-            "                              ", "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
-            "▒▒┌── Rel ─1─────┐▒▒▒▒▒▒▒▒▒▒▒▒", "▒▒│              │▒▒▒▒▒▒▒▒▒▒▒▒",
-            "▒╔═[■]══ Fix ═3═[↑]═╗▒▒▒▒▒▒▒▒▒", "▒║                  ║2─────┐▒▒",
-            "▒║                  ║      │▒▒", " Alt-F3 Close  F6 Next        ",
+            "                              ", "▒╔═[■]══ Fix ═3═[↑]═╗2─────┐▒▒",
+            "▒║                  ║      │▒▒", "▒║                  ║      │▒▒",
+            "▒║                  ║      │▒▒", "▒║                  ║      │▒▒",
+            "▒╚═════════════════─┘──────┘▒▒", " Alt-F3 Close  F6 Next        ",
         };
         EXPECT_EQ(Rows(TRect(0, 0, 30, 8)), expected);
         // Right's shadow stops at the desktop's edge, above the status line.
@@ -526,15 +529,15 @@ TEST_F(WindowScenario, ViewsKeepTheirSizeThroughAShrinkAndCentredOnesStayCentred
     moved->GrowMode = 0;
     Screen.Resize(20, 5);
     Screen.Then([&] {
-        // Clipped, not squeezed.
-        EXPECT_EQ(dialog->Size, (TPoint{30, 8}));
-        EXPECT_EQ(moved->Size, (TPoint{20, 6}));
-        moved->MoveTo(0, 0);
+        // Clipped, not squeezed, from the desktop's top left corner.
+        EXPECT_EQ(BoxOf(dialog), (TBox{0, 0, 30, 8}));
+        EXPECT_EQ(BoxOf(moved), (TBox{0, 0, 20, 6}));
+        moved->MoveTo(1, 1);
     });
     Screen.Resize(40, 12);
     Screen.Then([&] {
         EXPECT_EQ(BoxOf(dialog), start);
-        EXPECT_EQ(BoxOf(moved), (TBox{0, 0, 20, 6}));
+        EXPECT_EQ(BoxOf(moved), (TBox{1, 1, 21, 7}));
     });
     Screen.Resize(80, 25);
     Screen.Then([&] {
@@ -542,6 +545,46 @@ TEST_F(WindowScenario, ViewsKeepTheirSizeThroughAShrinkAndCentredOnesStayCentred
         EXPECT_EQ(dialog->Size, (TPoint{30, 8}));
     });
     Run();
+}
+
+TEST_F(WindowScenario, TerminalResizeBringsWindowsBackOntoTheDesktop) {
+    struct TCase {
+        const char* Name;
+        TBox Start; // on the 40 by 10 desktop
+        TPoint Screen;
+        TBox Expected;
+        TBox Back; // once the screen is 40 by 12 again
+    };
+    // The desktop is the screen less its top and bottom rows. Grown back, a
+    // window that was brought in has its old place again.
+    const TCase cases[] = {
+        {"wholly inside stays", {2, 1, 18, 7}, {30, 9}, {2, 1, 18, 7}, {2, 1, 18, 7}},
+        {"partly off the right", {20, 0, 36, 6}, {30, 9}, {14, 0, 30, 6}, {20, 0, 36, 6}},
+        {"partly off the bottom", {2, 3, 18, 9}, {30, 9}, {2, 1, 18, 7}, {2, 3, 18, 9}},
+        {"off the lower right", {22, 4, 38, 10}, {30, 9}, {14, 1, 30, 7}, {22, 4, 38, 10}},
+        {"wholly off and taller", {24, 4, 40, 10}, {22, 5}, {6, 0, 22, 6}, {24, 4, 40, 10}},
+        {"wider than the desktop", {20, 1, 36, 7}, {12, 9}, {0, 1, 16, 7}, {20, 1, 36, 7}},
+        {"larger than the desktop", {20, 3, 36, 9}, {12, 5}, {0, 0, 16, 6}, {20, 3, 36, 9}},
+        // Dragged partly off the desktop, it is brought in by any resize.
+        {"dragged off the left", {-10, 2, 6, 8}, {41, 12}, {0, 2, 16, 8}, {0, 2, 16, 8}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWindow* w = Open(TRect(c.Start[0], c.Start[1], c.Start[2], c.Start[3]), "Calc");
+        w->GrowMode = 0;
+        Screen.Resize(c.Screen.X, c.Screen.Y);
+        Screen.Then([&] {
+            EXPECT_EQ(BoxOf(w), c.Expected);
+            // Seen where it is, active.
+            EXPECT_EQ(Screen.Region(TRect(c.Expected[0], c.Expected[1] + 1, c.Expected[0] + 1,
+                                          c.Expected[1] + 2)),
+                      "╔");
+        });
+        Screen.Resize(40, 12);
+        Screen.Then([&] { EXPECT_EQ(BoxOf(w), c.Back); });
+        Run();
+        std::unique_ptr<TView> gone = Desktop->Remove(w);
+    }
 }
 
 // ---------------------------------------------------- deferred destruction
