@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,14 @@ constexpr int MinKeyWidth = 12;
 constexpr int FrameAndButtons = 18;
 
 void Error(std::string_view msg) { MessageBox(msg, mfError | mfOKButton); }
+
+// A count with a comma before each group of three digits: 16,380.
+std::string CountText(int n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
 
 } // namespace
 
@@ -300,6 +309,13 @@ bool TListDialog::SaveForm(TForm& form) {
     if (!DataCollection || !form.Valid(cmFormSave))
         return false;
     TDataCollection& c = *DataCollection;
+    const bool added = !form.PrevData || c.IndexOf(form.PrevData) < 0;
+    // A full table is no shortage of memory, and freeing memory would not help.
+    if (added && c.Count >= MaxCollectionSize) {
+        Error("The file is full: it holds " + CountText(c.Count) +
+              " receipts, the most a data file can hold.");
+        return false;
+    }
     void* block = MemAlloc(c.ItemSize);
     if (!block) {
         if (ViewRoot)
@@ -338,6 +354,12 @@ bool TListDialog::SaveForm(TForm& form) {
     form.PrevData = static_cast<PDataRec>(block);
     List->SetRange(c.Count);
     Modified = true;
+    if (added && c.Count > NearlyFull && !WarnedNearlyFull) {
+        WarnedNearlyFull = true;
+        MessageBox("The file is nearly full: it holds " + CountText(c.Count) + " of the " +
+                       CountText(MaxCollectionSize) + " receipts a data file can hold.",
+                   mfWarning | mfOKButton);
+    }
     return true;
 }
 

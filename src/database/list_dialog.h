@@ -63,8 +63,11 @@ public:
 
     // Stores the form's data as a record of the collection, in place of the
     // record it edits if any; true when it is stored. On any failure the
-    // collection stays exactly as it was and the user was told why.
+    // collection stays exactly as it was and the user was told why: a full
+    // file says so with its count. The receipt that takes the file past
+    // NearlyFull warns, once for the window, that the file is nearly full.
     bool SaveForm(TForm& form) override;
+    static constexpr int NearlyFull = 16000;
     // Places a new form one step down and to the right of this window's
     // frontmost form, or beside this window, within the desktop.
     void StackOnPrev(TForm& form);
@@ -76,6 +79,8 @@ public:
     static TObject* Build(TStream& s);
 
 private:
+    bool WarnedNearlyFull = false;
+
     bool Load(const std::string& fileName);
     // The open form of the focused record, if any.
     TView* FocusedForm() const;

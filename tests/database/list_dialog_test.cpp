@@ -359,6 +359,42 @@ TEST_F(ListScenario, AFailedInsertionKeepsTheCollectionAndTheForm) {
     EXPECT_EQ(w->List->Range, 2);
 }
 
+TEST_F(ListScenario, AFullFileSaysSoWithItsCount) {
+    // A file of the most receipts a data file holds refuses one more, and
+    // says why: no memory would help.
+    MakeFile(std::vector<TDataRec>(MaxCollectionSize, Receipt("1992/08/01", "Held")));
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Key(kbIns);
+    Screen.Then([&] { TypeReceipt("8/2/1992", "12", "One more"); });
+    Answer("Error: The file is full: it holds 16,380 receipts, the most a data file can hold.",
+           kbEnter);
+    Screen.Then([&] { EXPECT_EQ(Forms().size(), 1u) << "the form stays open"; });
+    RunProgram();
+    EXPECT_EQ(w->DataCollection->Count, MaxCollectionSize);
+}
+
+TEST_F(ListScenario, TheReceiptThatTakesAFilePast16000WarnsOnce) {
+    MakeFile(std::vector<TDataRec>(TListDialog::NearlyFull, Receipt("1992/08/01", "Held")));
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Key(kbIns);
+    Screen.Then([&] { TypeReceipt("8/2/1992", "12", "First"); });
+    Answer("Warning: The file is nearly full: it holds 16,001 of the 16,380 receipts a data "
+           "file can hold.",
+           kbEnter);
+    Screen.Then([&] {
+        EXPECT_TRUE(Forms().empty());
+        Screen.Key(kbIns);
+    });
+    Screen.Then([&] { TypeReceipt("8/3/1992", "12", "Second"); });
+    Screen.Then([&] {
+        EXPECT_EQ(ShownMessage(), "");
+        EXPECT_EQ(w->DataCollection->Count, 16002);
+    });
+    RunProgram();
+}
+
 TEST_F(ListScenario, TypingTheStartOfAKeyMovesTheFocus) {
     MakeFile({Receipt("1992/07/01", "A"), Receipt("1992/08/01", "B"), Receipt("1992/08/15", "C"),
               Receipt("1993/01/02", "D")});
