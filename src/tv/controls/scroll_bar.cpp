@@ -64,18 +64,29 @@ void TScrollBar::Draw() {
     const int len = Length();
     const std::uint8_t page = MapColor(1), arrows = MapColor(2), thumb = MapColor(3);
     const bool vertical = Vertical();
-    TDrawBuffer b;
-    b.MoveChar(0, PageChar, page, len);
-    b.MoveChar(0, vertical ? UpChar : LeftChar, arrows, 1);
-    if (len > 1)
-        b.MoveChar(len - 1, vertical ? DownChar : RightChar, arrows, 1);
-    if (len > 2)
-        b.MoveChar(ThumbPos(), ThumbChar, thumb, 1);
-    if (vertical) {
-        for (int y = 0; y < len; ++y)
-            WriteBuf(0, y, 1, 1, &b[y]);
-    } else {
-        WriteBuf(0, 0, len, 1, b);
+    const int thumbAt = len > 2 ? ThumbPos() : -1;
+    const auto cellAt = [&](int p) {
+        if (p == 0)
+            return TCell{vertical ? UpChar : LeftChar, arrows};
+        if (p == len - 1)
+            return TCell{vertical ? DownChar : RightChar, arrows};
+        if (p == thumbAt)
+            return TCell{ThumbChar, thumb};
+        return TCell{PageChar, page};
+    };
+    // A bar grown with its window may be longer than a draw buffer: it is
+    // drawn a buffer at a time.
+    for (int from = 0; from < len; from += TDrawBuffer::MaxWidth) {
+        const int n = std::min(len - from, TDrawBuffer::MaxWidth);
+        TDrawBuffer b;
+        for (int i = 0; i < n; ++i)
+            b[i] = cellAt(from + i);
+        if (vertical) {
+            for (int i = 0; i < n; ++i)
+                WriteBuf(0, from + i, 1, 1, &b[i]);
+        } else {
+            WriteBuf(from, 0, n, 1, b);
+        }
     }
 }
 
