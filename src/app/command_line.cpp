@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void Complain(std::string_view message) {
@@ -257,21 +258,49 @@ bool SetFieldValue(TView& control, std::string_view value, std::uint8_t* field, 
     return false;
 }
 
+std::string FileKind(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a file";
+}
+
 std::optional<TDataFileContents> ReadDataFile(const std::string& name, bool forChanges) {
     // The system's own reason for a file that cannot be opened at all.
-    const int fd = ::open(name.c_str(), (forChanges ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) {
-        Complain(name + ": " + std::strerror(errno));
+    // O_NONBLOCK: a FIFO or a device would otherwise hold the open forever.
+    // A directory refuses O_RDWR before its kind can be told from the open
+    // file, so it is asked of the name.
+    const int fd =
+        ::open(name.c_str(), (forChanges ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int err = errno;
+    struct stat st {};
+    const bool statted = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(name.c_str(), &st) == 0;
+    if (fd >= 0 && !statted)
+        err = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (statted && !S_ISREG(st.st_mode)) {
+        Complain(name + ": is " + FileKind(st.st_mode) + ", not a data file");
         return std::nullopt;
     }
-    ::close(fd);
-    bool inUse = false;
+    if (fd < 0 || !statted) {
+        Complain(name + ": " + std::strerror(err));
+        return std::nullopt;
+    }
+    TDataFileOpening how;
     TDataFileContents data;
-    data.File = OpenDataFile(name, forChanges ? stOpen : stOpenRead, &inUse);
-    if (inUse) {
+    data.File = OpenDataFile(name, forChanges ? stOpen : stOpenRead, &how);
+    if (how.InUse) {
         Complain(name + ": the file is open in another program; close it there first");
         return std::nullopt;
     }
+    if (how.Unlocked)
+        Complain(name + ": " + std::string(UnlockedText) + "\n" + std::strerror(how.Error));
     if (data.File)
         data.Collection = OwnedAs<TDataCollection>(data.File->Get(FormDataKey));
     if (!data.Collection || data.File->Stream()->Status != stOk) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 class TDataCollection;
@@ -89,6 +90,10 @@ TView* ControlAt(TGroup& group, std::size_t offset);
 // no one sees the line's text.
 bool SetFieldValue(TView& control, std::string_view value, std::uint8_t* field, std::string& why);
 
+// What a file of this mode is, as a message names it: "a directory", "a
+// FIFO", "a device", "a socket" or "a file".
+std::string FileKind(mode_t mode);
+
 // A data file and its receipts.
 struct TDataFileContents {
     std::unique_ptr<TResourceFile> File;
@@ -98,6 +103,7 @@ struct TDataFileContents {
 // Opens a data file and reads its receipts: for reading only and without a
 // lock (a save replaces the file in one step, so a reader sees the old file
 // or the new one whole), or with forChanges locked for changes, as a list
-// window opens it. Says on the standard error why it cannot, and gives
-// nothing then.
+// window opens it. Anything but a regular file is refused without waiting
+// on it (a FIFO or a device named FILE.RCT). Says on the standard error why
+// it cannot, and gives nothing then.
 std::optional<TDataFileContents> ReadDataFile(const std::string& name, bool forChanges = false);

@@ -9,10 +9,13 @@
 #include "database/data_file.h"
 #include "database/form.h"
 #include "dos/files.h"
+#include "dos/output_file.h"
 #include "dos/paths.h"
 #include "fields/num_input_line.h"
+#include "reports/report_support.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/objects/resource_file.h"
+#include "util/csv.h"
 #include "util/date_util.h"
 
 #include <algorithm>
@@ -22,8 +25,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -104,6 +109,14 @@ int NewCommand(int argc, char** argv) {
         Complain("cannot write " + name + ": " + std::strerror(failure != 0 ? failure : EIO));
         return OutputFailed;
     }
+    // The new name lasts through a crash only once its folder is synced, as
+    // after a save.
+    if (!SyncDir(FSplit(name).Dir)) {
+        const int error = errno;
+        DeleteFile(name);
+        Complain("cannot write " + name + ": " + std::strerror(error != 0 ? error : EIO));
+        return OutputFailed;
+    }
     std::printf("%s\n", name.c_str());
     return 0;
 }
@@ -120,18 +133,16 @@ std::unique_ptr<TForm> FormOf(const std::string& name, TDataFileContents& data) 
     return form;
 }
 
-// Writes text to the file name, or to the standard output when name is
-// empty; false, said on the standard error, when it cannot.
+// Writes text to the file name, whole or not at all, or to the standard
+// output when name is empty; false, said on the standard error, when it
+// cannot.
 bool WriteOut(const std::string& name, const std::string& text) {
-    const int fd = name.empty()
-                       ? STDOUT_FILENO
-                       : FileSystem().Open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    TOutputFile file;
+    const int fd = name.empty() ? STDOUT_FILENO : file.Open(name);
     bool ok = fd >= 0 && WriteAll(fd, text.data(), text.size());
-    int failure = ok ? 0 : errno;
-    if (fd >= 0 && !name.empty() && FileSystem().Close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
+    if (ok && !name.empty())
+        ok = file.Commit();
+    const int failure = ok ? 0 : errno;
     if (!ok)
         Complain("cannot write " + (name.empty() ? std::string("the standard output") : name) +
                  ": " + std::strerror(failure != 0 ? failure : EIO));
@@ -154,31 +165,57 @@ int ExportCommand(int argc, char** argv) {
     const std::unique_ptr<TForm> form = FormOf(name, *data);
     if (!form)
         return Refused;
+    const bool toFile = !words.Output.empty();
+    if (const std::string fault = toFile ? OverwriteFault(words.Output, name)
+                                         : OverwriteFault(STDOUT_FILENO, name);
+        !fault.empty()) {
+        Complain((toFile ? "-o " + words.Output + ": is " : "the standard output is ") + fault +
+                 ", which the export would destroy");
+        return Refused;
+    }
     return WriteOut(words.Output, ReceiptsCsv(*data->Collection, *form)) ? 0 : OutputFailed;
 }
 
-// The whole of a file; false, said on the standard error, when it cannot
-// be read.
-bool ReadWhole(const std::string& name, std::string& text) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
-    char buf[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        text.append(buf, static_cast<std::size_t>(n));
+// A CSV file read piece by piece, as the reader's source: a pipe or a
+// device is read as it comes, and the system's reason for a read that
+// fails is kept.
+struct TCsvFile {
+    int Fd = -1;
+    int Failure = 0;
+
+    TCsvFile() = default;
+    TCsvFile(const TCsvFile&) = delete;
+    TCsvFile& operator=(const TCsvFile&) = delete;
+    ~TCsvFile() {
+        if (Fd >= 0)
+            ::close(Fd);
     }
-    if (!ok)
+
+    // False, said on the standard error, when it cannot be opened or is a
+    // directory.
+    bool Open(const std::string& name) {
+        Fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (Fd >= 0 && ::fstat(Fd, &st) == 0 && S_ISDIR(st.st_mode))
+            errno = EISDIR;
+        else if (Fd >= 0)
+            return true;
         Complain(name + ": " + std::strerror(errno));
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
-}
+        return false;
+    }
+
+    std::size_t Read(char* buf, std::size_t size) {
+        for (;;) {
+            const ssize_t n = ::read(Fd, buf, size);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR) {
+                Failure = errno;
+                return 0;
+            }
+        }
+    }
+};
 
 int ImportCommand(int argc, char** argv) {
     TCommandWords words;
@@ -190,8 +227,8 @@ int ImportCommand(int argc, char** argv) {
     }
     const std::string& name = words.Files[0];
     const std::string& csvName = words.Files[1];
-    std::string csv;
-    if (!ReadWhole(csvName, csv))
+    TCsvFile csv;
+    if (!csv.Open(csvName))
         return Refused;
     RegisterProgramTypes();
     std::optional<TDataFileContents> data = ReadDataFile(name, true);
@@ -200,19 +237,26 @@ int ImportCommand(int argc, char** argv) {
     const std::unique_ptr<TForm> form = FormOf(name, *data);
     if (!form)
         return Refused;
-    const TCsvReceipts read = ReadReceiptsCsv(csv, csvName, *form);
-    for (const std::string& e : read.Errors)
-        std::fprintf(stderr, "%s\n", e.c_str());
-    if (!read.Errors.empty()) {
-        Complain(name + ": nothing was added; " + std::to_string(read.Errors.size()) +
-                 (read.Errors.size() == 1 ? " line was" : " lines were") + " refused");
+    TDataCollection& collection = *data->Collection;
+    // Rows past what the file has room for are only counted: they are
+    // refused together, however many there are.
+    const auto room = static_cast<std::size_t>(std::max(MaxCollectionSize - collection.Count, 0));
+    TCsvReader reader([&csv](char* buf, std::size_t size) { return csv.Read(buf, size); });
+    const TCsvReceipts read = ReadReceiptsCsv(
+        reader, csvName, *form,
+        [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); }, room);
+    if (csv.Failure != 0) {
+        Complain(csvName + ": " + std::strerror(csv.Failure) + "; nothing was added");
         return Refused;
     }
-    TDataCollection& collection = *data->Collection;
-    if (static_cast<std::size_t>(collection.Count) + read.Rows.size() >
-        static_cast<std::size_t>(MaxCollectionSize)) {
+    if (read.Refused > 0) {
+        Complain(name + ": nothing was added; " + std::to_string(read.Refused) +
+                 (read.Refused == 1 ? " line was" : " lines were") + " refused");
+        return Refused;
+    }
+    if (read.Count > room) {
         Complain(name + ": holds " + Receipts(collection.Count) + ", and " +
-                 std::to_string(read.Rows.size()) + " more would pass the " +
+                 std::to_string(read.Count) + " more would pass the " +
                  std::to_string(MaxCollectionSize) + " a data file can hold; nothing was added");
         return Refused;
     }
@@ -227,8 +271,12 @@ int ImportCommand(int argc, char** argv) {
         // Once the new data is in place, a file that cannot be opened again
         // concerns a window that keeps it open, not this command.
         if (file.Modified) {
-            for (const std::string& m : messages)
+            // The system's reason, on a line of its own in a box, is a
+            // second line here too.
+            for (std::string m : messages) {
+                std::replace(m.begin(), m.end(), '\r', '\n');
                 Complain(name + ": " + m);
+            }
             return OutputFailed;
         }
     }
@@ -257,8 +305,16 @@ bool IsDataCommand(std::string_view name) {
 }
 
 int DataCommand(int argc, char** argv) {
-    for (const TDataCommand& c : Commands)
-        if (argc > 1 && c.Name == argv[1])
+    for (const TDataCommand& c : Commands) {
+        if (argc <= 1 || c.Name != argv[1])
+            continue;
+        // A machine short of memory is told so, never aborted.
+        try {
             return c.Run(argc, argv);
+        } catch (const std::bad_alloc&) {
+            Complain("not enough memory for " + std::string(c.Name));
+            return OutputFailed;
+        }
+    }
     return Refused;
 }

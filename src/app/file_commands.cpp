@@ -7,6 +7,7 @@
 #include "database/list_dialog.h"
 #include "database/receipt.h"
 #include "dos/clock.h"
+#include "dos/files.h"
 #include "dos/paths.h"
 #include "fields/field_support.h"
 #include "fields/key_input_line.h"
@@ -22,8 +23,10 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/objects/memory.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -40,7 +43,10 @@ void OpenListFile() {
         return;
     std::string name;
     dialog->GetFileName(name);
-    if (!FileExists(name)) {
+    // A folder, a device or a pipe of that name is refused by the window,
+    // which says so.
+    struct stat st {};
+    if (!FileExists(name) && FileSystem().Stat(name, &st) != 0) {
         MessageBox("Cannot find file (" + name + ").", mfError | mfOKButton);
         return;
     }
@@ -158,10 +164,23 @@ void CreateFiscalYearFile() {
         MessageBox("There is already a file for this fiscal year.", mfError | mfOKButton);
         return;
     }
-    // The stream has shown its error; a half-written file must not stay to
-    // be taken for a good one.
-    if (!WriteNewDataFile(std::make_unique<TReportStream>(name, stCreate, DataFileBufSize),
+    // The stream shows its error with the system's reason; a half-written
+    // file must not stay to be taken for a good one.
+    const auto report = [](int code, int info) {
+        MessageBox(StreamErrorText(code, info) +
+                       (info > 0 ? std::string("\r") + std::strerror(info) : std::string()),
+                   mfError | mfOKButton);
+    };
+    if (!WriteNewDataFile(std::make_unique<TReportStream>(name, stCreate, DataFileBufSize, report),
                           business, static_cast<std::uint16_t>(rec.Year),
-                          static_cast<std::uint16_t>(rec.Month + 1)))
+                          static_cast<std::uint16_t>(rec.Month + 1))) {
         DeleteFile(name);
+        return;
+    }
+    // The new name lasts through a crash only once its folder is synced.
+    if (!SyncDir(FSplit(name).Dir)) {
+        const int error = errno;
+        DeleteFile(name);
+        report(stWriteError, error);
+    }
 }

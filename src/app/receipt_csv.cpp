@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -96,12 +97,20 @@ std::string ReceiptsCsv(const TDataCollection& collection, TForm& form) {
 
 namespace {
 
+// The characters of a value a message quotes; a longer value is cut there,
+// so that a field of megabytes is no message of megabytes.
+constexpr int MaxShown = 40;
+
 // A value as a message shows it: in quotes, with line breaks, other control
 // characters and bytes that are no UTF-8 written as escapes, so that one
-// refused row stays one line.
+// refused row stays one line; after MaxShown characters, "..." follows the
+// closing quote instead of the rest.
 std::string Shown(std::string_view value) {
     std::string out = "\"";
-    for (std::size_t i = 0; i < value.size();) {
+    int shown = 0;
+    for (std::size_t i = 0; i < value.size(); ++shown) {
+        if (shown == MaxShown)
+            return out + "\"...";
         const std::size_t start = i;
         char32_t u = 0;
         const bool ok = DecodeUtf8(value, i, u);
@@ -141,8 +150,11 @@ std::string_view Trimmed(std::string_view s) {
 
 class TRowReader {
 public:
-    TRowReader(std::string_view csvName, TForm& form, TCsvReceipts& result)
-        : CsvName(csvName), Form(form), Result(result) {}
+    using TRefuse = std::function<void(const std::string&)>;
+
+    TRowReader(std::string_view csvName, TForm& form, TCsvReceipts& result, const TRefuse& refuse,
+               std::size_t maxRows)
+        : CsvName(csvName), Form(form), Result(result), RefuseLine(refuse), MaxRows(maxRows) {}
 
     // Takes the first line's names; false when they are not the columns.
     bool Header(const TCsvRecord& rec) {
@@ -196,20 +208,32 @@ public:
             message += (message.empty() ? "" : "; ") + std::string(Order[i]->Name) + " " +
                        Shown(rec.Fields[i]) + ": " + why;
         }
-        if (!message.empty())
+        if (!message.empty()) {
             Refuse(rec.Line, message);
-        else if (Result.Errors.empty())
-            Result.Rows.push_back(r);
+        } else if (Result.Refused == 0) {
+            ++Result.Count;
+            if (Result.Rows.size() < MaxRows)
+                Result.Rows.push_back(r);
+        }
     }
 
     void Refuse(int line, const std::string& why) {
-        Result.Errors.push_back(std::string(CsvName) + ":" + std::to_string(line) + ": " + why);
+        Report(std::string(CsvName) + ":" + std::to_string(line) + ": " + why);
     }
+    // A refusal of the whole file, which no line shows.
+    void RefuseFile(const std::string& why) { Report(std::string(CsvName) + ": " + why); }
 
 private:
+    void Report(const std::string& message) {
+        ++Result.Refused;
+        RefuseLine(message);
+    }
+
     std::string_view CsvName;
     TForm& Form;
     TCsvReceipts& Result;
+    const TRefuse& RefuseLine;
+    std::size_t MaxRows;
     std::vector<const TColumn*> Order; // the columns as the first line names them
     std::vector<TView*> Controls;      // the form's field of each
 };
@@ -217,9 +241,20 @@ private:
 } // namespace
 
 TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form) {
-    TCsvReceipts result;
-    TRowReader rows(csvName, form, result);
     TCsvReader reader(csv);
+    std::vector<std::string> errors;
+    TCsvReceipts result = ReadReceiptsCsv(
+        reader, csvName, form, [&errors](const std::string& e) { errors.push_back(e); },
+        std::numeric_limits<std::size_t>::max());
+    result.Errors = std::move(errors);
+    return result;
+}
+
+TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm& form,
+                             const std::function<void(const std::string&)>& refuse,
+                             std::size_t maxRows) {
+    TCsvReceipts result;
+    TRowReader rows(csvName, form, result, refuse, maxRows);
     TCsvRecord rec;
     bool header = true;
     for (;;) {
@@ -240,11 +275,10 @@ TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TFo
         }
         rows.Row(rec);
     }
-    if (header && result.Errors.empty())
-        result.Errors.push_back(std::string(csvName) +
-                                ": is empty; its first line must name the columns " +
-                                std::string(CsvColumns));
-    if (!result.Errors.empty())
+    if (header && result.Refused == 0)
+        rows.RefuseFile("is empty; its first line must name the columns " +
+                        std::string(CsvColumns));
+    if (result.Refused > 0)
         result.Rows.clear();
     return result;
 }

@@ -2,10 +2,13 @@
 
 #include "database/receipt.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class TCsvReader;
 class TDataCollection;
 class TForm;
 
@@ -30,8 +33,18 @@ std::string ReceiptsCsv(const TDataCollection& collection, TForm& form);
 struct TCsvReceipts {
     std::vector<TDataRec> Rows;
     std::vector<std::string> Errors;
+    std::size_t Count = 0;   // the rows taken, also any past those kept in Rows
+    std::size_t Refused = 0; // the lines refused
 };
 TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form);
+
+// The same from a reader, such as one on a file read piece by piece: each
+// refusal is handed to refuse as it is found instead of kept in Errors, and
+// Rows keeps at most maxRows rows, so that memory does not grow with what
+// would be refused as a whole.
+TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm& form,
+                             const std::function<void(const std::string&)>& refuse,
+                             std::size_t maxRows);
 
 // Adds copies of the rows to a collection of 112-byte receipt records, each
 // at its key's place: rows of equal keys in the order given, before the

@@ -5,11 +5,13 @@
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "dos/files.h"
+#include "dos/output_file.h"
 #include "fields/date_input_line.h"
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
 #include "reports/printer/printer.h"
+#include "reports/report_support.h"
 #include "tv/controls/check_boxes.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/objects/resource_file.h"
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -209,12 +212,11 @@ bool FillRecord(const TReportCommand& command, const TDataCollection& collection
 
 bool IsReportCommand(std::string_view name) { return FindCommand(name) != nullptr; }
 
-int ReportCommand(int argc, char** argv) {
-    const TReportCommand* command = argc > 1 ? FindCommand(argv[1]) : nullptr;
-    if (!command)
-        return Refused;
+namespace {
+
+int RunReportCommand(const TReportCommand& command, int argc, char** argv) {
     TCommandWords args;
-    if (!ParseArguments(*command, argc, argv, args))
+    if (!ParseArguments(command, argc, argv, args))
         return Refused;
     RegisterProgramTypes();
     const std::optional<TDataFileContents> data = ReadDataFile(args.Files[0]);
@@ -222,22 +224,53 @@ int ReportCommand(int argc, char** argv) {
         return Refused;
     const std::unique_ptr<TDataCollection>& collection = data->Collection;
     std::vector<std::uint8_t> record;
-    if (!FillRecord(*command, *collection, args, record))
+    if (!FillRecord(command, *collection, args, record))
         return Refused;
+    const bool toFile = !args.Output.empty();
+    if (const std::string fault = toFile ? OverwriteFault(args.Output, args.Files[0])
+                                         : OverwriteFault(STDOUT_FILENO, args.Files[0]);
+        !fault.empty()) {
+        Complain((toFile ? "-o " + args.Output + ": is " : "the standard output is ") + fault +
+                 ", which the report would destroy");
+        return Refused;
+    }
 
-    // Only now is anything written.
-    std::unique_ptr<TPrinter> printer;
-    if (args.Output.empty())
-        printer = std::make_unique<TPrinter>(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0),
-                                             "the standard output");
-    else
-        printer = std::make_unique<TPrinter>(
-            FileSystem().Open(args.Output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666),
-            args.Output);
-    WriteReport(*printer, [&](TPrinter& p) { command->Write(p, *collection, record.data()); });
-    if (!printer->Close()) {
-        Complain("cannot print to " + printer->Destination() + ": " + printer->Failure());
+    // Only now is anything written. A file gets the report whole or not at
+    // all: the writer has a descriptor of its own, and the file is put in
+    // place once the writer is done with it.
+    TOutputFile file;
+    if (toFile && file.Open(args.Output) < 0) {
+        Complain("cannot print to " + args.Output + ": " + std::strerror(errno));
+        return OutputFailed;
+    }
+    const auto printer = std::make_unique<TPrinter>(
+        ::fcntl(toFile ? file.Descriptor() : STDOUT_FILENO, F_DUPFD_CLOEXEC, 0),
+        toFile ? args.Output : "the standard output");
+    WriteReport(*printer, [&](TPrinter& p) { command.Write(p, *collection, record.data()); });
+    std::string failure;
+    if (!printer->Close())
+        failure = printer->Failure();
+    else if (toFile && !file.Commit())
+        failure = std::strerror(errno);
+    if (!failure.empty()) {
+        file.Abandon();
+        Complain("cannot print to " + printer->Destination() + ": " + failure);
         return OutputFailed;
     }
     return 0;
+}
+
+} // namespace
+
+int ReportCommand(int argc, char** argv) {
+    const TReportCommand* command = argc > 1 ? FindCommand(argv[1]) : nullptr;
+    if (!command)
+        return Refused;
+    // A machine short of memory is told so, never aborted.
+    try {
+        return RunReportCommand(*command, argc, argv);
+    } catch (const std::bad_alloc&) {
+        Complain("not enough memory for the report");
+        return OutputFailed;
+    }
 }

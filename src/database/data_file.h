@@ -26,14 +26,33 @@ inline constexpr std::size_t DataFileBufSize = 64 * 1024;
 // stores the new form in place of the old one.
 bool ReplaceOldForm();
 
+// How an opening of a data file went, and what the caller allows.
+struct TDataFileOpening {
+    // In: a file that may not be written (its mode, its file system) is
+    // opened with stOpen for reading only instead of being refused.
+    bool ReadOnlyWhenRefused = false;
+
+    bool InUse = false;    // another program has the file open for changes
+    bool ReadOnly = false; // opened for reading only; Error says why
+    bool Unlocked = false; // open for changes, but the file system keeps no locks
+    bool NotAFile = false; // the name is a folder, a device or a pipe
+    int Error = 0;         // the system's reason for any of these, or for nullptr
+};
+
 // The data file name as a resource file on a buffered stream, opened with
-// stCreate (a new, empty file) or stOpen (an existing one, for reading and
-// writing); nullptr when the file cannot be opened or its index is damaged.
-// A file opened with stOpen is locked while it stays open, so that a second
-// program cannot open it for changes too; inUse (when given) tells whether
-// such a lock was the reason for nullptr.
+// stCreate (a new, empty file), stOpenRead or stOpen (an existing one, for
+// reading and writing); nullptr when the file cannot be opened, is no
+// regular file, or its index is damaged. A file opened with stOpen is
+// locked while it stays open, so that a second program cannot open it for
+// changes too; the lock is on the file the name still holds once it is
+// taken (a save that puts a new file in place between the opening and the
+// lock is waited out). how (when given) tells why nothing was opened, and
+// how the file was opened.
 std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16_t mode,
-                                            bool* inUse = nullptr);
+                                            TDataFileOpening* how = nullptr);
+// The same, telling only whether a lock was the reason for nullptr.
+std::unique_ptr<TResourceFile> OpenDataFile(const std::string& name, std::uint16_t mode,
+                                            bool* inUse);
 
 // Writes a new data file on stream (created by the caller, which decides
 // what a stream failure shows): the form built for the fiscal year, and an
@@ -60,7 +79,18 @@ struct TListFile {
     std::unique_ptr<TResourceFile> FormDataFile; // open while the window exists
     TDataCollection* DataCollection = nullptr;   // owned by the list window
     bool Modified = false;
+    // Opened for reading only: changes and saves are refused with
+    // ReadOnlyText and the system's reason.
+    bool ReadOnly = false;
+    std::string ReadOnlyReason = {};
 };
+
+// What a file opened for reading only answers to a change, before the
+// reason on a line of its own.
+inline constexpr std::string_view ReadOnlyText = "The file is open for reading only.";
+// What the opening of a file that cannot be locked says once.
+inline constexpr std::string_view UnlockedText =
+    "Other programs cannot be kept out of this file while it is open.";
 
 enum class TSaveResult {
     Saved,    // the data is safe on disk (or nothing needed writing)
@@ -74,7 +104,13 @@ using TSaveReport = std::function<void(std::string_view message)>;
 // Saves the collection and the form when the window is modified, keeping
 // the data file as it was before as the backup (name.BAK). The new data is
 // written and synced to name.$$$ first, and replaces the data file in one
-// step, so that a complete data file exists at every moment. Every failure
-// is told through report. After Closed, FormDataFile is empty and Modified
+// step, so that a complete data file exists at every moment. A data file
+// that is a link is saved through it: the temporary file, the backup and
+// the new file lie beside its target, and the link stays. The lock is held
+// throughout: the new file is locked before it takes the name, becomes the
+// open data file, and only then is the old one let go. The new file keeps
+// the old one's mode, owner and group (as far as the system lets it).
+// Every failure is told through report, the system's reason on a line of
+// its own after a "\r". After Closed, FormDataFile is empty and Modified
 // tells whether the new data was lost (true) or saved (false).
 TSaveResult SaveList(TListFile& file, const TSaveReport& report = nullptr);

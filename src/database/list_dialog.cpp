@@ -104,13 +104,26 @@ bool RegisterListDialogs() {
 }
 
 bool TListDialog::Load(const std::string& name) {
-    bool inUse = false;
-    FormDataFile = OpenDataFile(name, stOpen, &inUse);
+    TDataFileOpening how;
+    how.ReadOnlyWhenRefused = true;
+    FormDataFile = OpenDataFile(name, stOpen, &how);
     if (!FormDataFile) {
-        if (inUse)
+        if (how.InUse) {
             Error("The file is open in another program.");
+            Told = true;
+        } else if (how.NotAFile) {
+            OpenReason = "It is not a regular file.";
+        } else if (how.Error != 0) {
+            OpenReason = std::strerror(how.Error);
+        }
         return false;
     }
+    ReadOnly = how.ReadOnly;
+    if (ReadOnly)
+        ReadOnlyReason = std::strerror(how.Error);
+    if (how.Unlocked)
+        MessageBox(std::string(UnlockedText) + "\r" + std::strerror(how.Error),
+                   mfWarning | mfOKButton);
     std::unique_ptr<TForm> form = OwnedAs<TForm>(FormDataFile->Get(FormDialogKey));
     if (!form) {
         Error("Error accessing file data.");
@@ -148,7 +161,15 @@ bool TListDialog::Load(const std::string& name) {
     List->Select();
     HelpCtx = hcListKeyDBox;
     CloseWait(wait);
+    if (ReadOnly)
+        MessageBox(std::string(ReadOnlyText) + "\r" + ReadOnlyReason, mfInformation | mfOKButton);
     return true;
+}
+
+bool TListDialog::RefusedAsReadOnly() {
+    if (ReadOnly)
+        Error(std::string(ReadOnlyText) + "\r" + ReadOnlyReason);
+    return ReadOnly;
 }
 
 PDataRec TListDialog::FocusedRecord() const {
@@ -242,7 +263,7 @@ void TListDialog::HandleEvent(TEvent& event) {
 }
 
 void TListDialog::Save() {
-    if (!Modified)
+    if (RefusedAsReadOnly() || !Modified)
         return;
     if (SaveList(*this) == TSaveResult::Closed)
         CloseNow(); // nothing of the window is touched after this
@@ -260,6 +281,9 @@ TView* TListDialog::FocusedForm() const {
 
 void TListDialog::EditRecord(bool newRecord) {
     PDataRec rec = nullptr;
+    // A receipt may be looked at in its form; only storing it is refused.
+    if (newRecord && RefusedAsReadOnly())
+        return;
     if (!newRecord) {
         rec = FocusedRecord();
         if (!rec)
@@ -289,7 +313,7 @@ void TListDialog::EditRecord(bool newRecord) {
 }
 
 void TListDialog::DeleteRecord() {
-    if (!FocusedRecord())
+    if (!FocusedRecord() || RefusedAsReadOnly())
         return;
     if (TView* open = FocusedForm()) {
         open->Select();
@@ -306,7 +330,7 @@ void TListDialog::DeleteRecord() {
 }
 
 bool TListDialog::SaveForm(TForm& form) {
-    if (!DataCollection || !form.Valid(cmFormSave))
+    if (!DataCollection || RefusedAsReadOnly() || !form.Valid(cmFormSave))
         return false;
     TDataCollection& c = *DataCollection;
     const bool added = !form.PrevData || c.IndexOf(form.PrevData) < 0;
@@ -383,8 +407,9 @@ bool TListDialog::Valid(std::uint16_t command) {
     bool result = true;
     if (command == cmValid) {
         result = IsValid;
-        if (!result)
-            Error("Error opening file (" + FileName + ").");
+        if (!result && !Told)
+            Error("Error opening file (" + FileName + ")." +
+                  (OpenReason.empty() ? "" : "\r" + OpenReason));
     } else if (command == cmQuit || command == cmClose) {
         if (Owner && Message(Owner, evBroadcast, cmCanCloseForm, this)) {
             result = false;

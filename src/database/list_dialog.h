@@ -38,7 +38,8 @@ extern TListReports ListReports;
 
 // The window of an open data file: the keys of its receipts, and buttons to
 // edit, add, delete and find receipts and to save the file. It keeps the
-// data file open (and locked) while it exists. Receipts are edited in
+// data file open (and locked, unless it may only be read: the window then
+// refuses every change) while it exists. Receipts are edited in
 // forms (TForm) on the desktop, which store their records through
 // SaveForm. The window's list box owns the collection.
 //
@@ -82,6 +83,14 @@ private:
     bool WarnedNearlyFull = false;
 
     bool Load(const std::string& fileName);
+    // True, said in a box, when the file is open for reading only.
+    bool RefusedAsReadOnly();
+
+    // Why the window could not be built, after "Error opening file (...)";
+    // Told when a box of its own has said so already.
+    std::string OpenReason;
+    bool Told = false;
+
     // The open form of the focused record, if any.
     TView* FocusedForm() const;
     void EditRecord(bool newRecord);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +34,22 @@ int TFileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 int TFileSystem::Unlink(const std::string& name) { return ::unlink(name.c_str()); }
+
+ssize_t TFileSystem::Read(int fd, void* buf, std::size_t count) { return ::read(fd, buf, count); }
+
+off_t TFileSystem::Seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+
+int TFileSystem::Stat(const std::string& name, struct stat* st) { return ::stat(name.c_str(), st); }
+
+int TFileSystem::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+
+int TFileSystem::Lock(int fd, int operation) { return ::flock(fd, operation); }
+
+int TFileSystem::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+int TFileSystem::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
+int TFileSystem::Dup(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 namespace {
 
@@ -67,50 +84,50 @@ bool WriteAll(int fd, const void* buf, std::size_t count) {
 
 bool SyncDir(const std::string& dir) {
     TFileSystem& fs = FileSystem();
-    const int fd = fs.Open(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int fd = Uninterrupted(
+        [&] { return fs.Open(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
     if (fd < 0)
         return false;
-    const bool ok = fs.Fsync(fd) == 0;
+    const bool ok = Uninterrupted([&] { return fs.Fsync(fd); }) == 0;
+    const int error = errno;
     fs.Close(fd);
+    errno = error;
     return ok;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
+bool CopyFile(int from, const std::string& to, mode_t mode) {
     TFileSystem& fs = FileSystem();
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    if (fs.Seek(from, 0, SEEK_SET) != 0)
         return false;
-    const int out = fs.Open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out < 0) {
-        ::close(in);
+    // Made private first: the copy takes the file's own mode once it exists.
+    const int out = Uninterrupted(
+        [&] { return fs.Open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
+    if (out < 0)
         return false;
-    }
-    bool ok = true;
+    bool ok = Uninterrupted([&] { return fs.Fchmod(out, mode & 0777); }) == 0 || errno == EPERM;
     std::vector<char> buf(64 * 1024);
-    for (;;) {
-        const ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ok = false;
+    while (ok) {
+        const ssize_t n = Uninterrupted([&] { return fs.Read(from, buf.data(), buf.size()); });
+        if (n <= 0) {
+            ok = n == 0;
             break;
         }
-        if (n == 0)
-            break;
-        if (!WriteAll(out, buf.data(), static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
+        ok = WriteAll(out, buf.data(), static_cast<std::size_t>(n));
     }
-    ::close(in);
-    ok = fs.Fsync(out) == 0 && ok;
-    ok = fs.Close(out) == 0 && ok;
+    ok = ok && Uninterrupted([&] { return fs.Fsync(out); }) == 0;
+    int error = errno;
+    // The data is on the disk once synced; what close says of it then adds nothing.
+    if (fs.Close(out) != 0 && ok && errno != EINTR) {
+        ok = false;
+        error = errno;
+    }
     if (!ok)
         fs.Unlink(to);
+    errno = error;
     return ok;
 }
 
 bool IsReadOnlyFile(const std::string& name) {
     struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+    return ::lstat(name.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }

@@ -3,6 +3,8 @@
 #include "database/commands.h"
 #include "database/data_collection.h"
 #include "database/receipt.h"
+#include "dos/output_file.h"
+#include "dos/printer_port.h"
 #include "fields/date_input_line.h"
 #include "reports/printer/printer.h"
 #include "reports/printer/wait.h"
@@ -15,6 +17,7 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/objects/decimal.h"
 #include "tv/objects/memory.h"
+#include "tv/objects/resource_file.h"
 #include "util/date_util.h"
 #include "util/str_util.h"
 
@@ -156,7 +159,35 @@ void WriteReport(TPrinter& printer, const std::function<void(TPrinter&)>& write)
     printer.Print(FormFeed);
 }
 
+std::string OverwriteFault(const std::string& destination, const std::string& reading) {
+    if (!reading.empty() && NamesSameFile(destination, reading))
+        return "the data file being read";
+    if (FileBeginsWith(destination, TResourceFile::Signature))
+        return "a data file";
+    return "";
+}
+
+std::string OverwriteFault(int fd, const std::string& reading) {
+    if (DescriptorIsFile(fd, reading))
+        return "the data file being read";
+    if (DescriptorBeginsWith(fd, TResourceFile::Signature))
+        return "a data file";
+    return "";
+}
+
 void RunReport(std::uint16_t printerChoice, const std::function<void(TPrinter&)>& write) {
+    // A port set to a command writes no file; any other destination is a path.
+    if (const std::string destination = PrinterDestination(PortName(printerChoice));
+        !destination.starts_with('|')) {
+        if (const std::string fault = OverwriteFault(destination); !fault.empty()) {
+            MessageBox("\x03"
+                       "Cannot print to " +
+                           destination + ":\r\x03It is " + fault +
+                           ", which the report would destroy.",
+                       mfError | mfOKButton);
+            return;
+        }
+    }
     TWindow* wait = Wait("Printing ...");
     bool printed;
     std::string failure;

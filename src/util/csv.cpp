@@ -1,6 +1,9 @@
 #include "util/csv.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -31,32 +34,117 @@ bool NeedsQuotes(std::string_view field) {
 
 } // namespace
 
-TCsvReader::TCsvReader(std::string_view text) : Text(text) {
+TCsvReader::TCsvReader(std::string_view text)
+    : Text(text), MaxRecord(std::numeric_limits<std::size_t>::max()) {
     if (Text.starts_with(Bom))
         Pos = Bom.size();
 }
 
-std::size_t TCsvReader::LineEndAt(std::size_t pos) const {
-    if (pos >= Text.size())
-        return 0;
-    if (Text[pos] == '\n')
-        return 1;
-    if (Text[pos] == '\r')
-        return pos + 1 < Text.size() && Text[pos + 1] == '\n' ? 2 : 1;
-    return 0;
+TCsvReader::TCsvReader(TSource source, std::size_t maxRecord, std::size_t readSize)
+    : MaxRecord(maxRecord), Chunk(std::max<std::size_t>(readSize, 1)), Source(std::move(source)),
+      Exhausted(false), AtStart(true) {}
+
+void TCsvReader::Refill() {
+    // Text lies at the start of Buffer; what is kept moves there too.
+    const std::size_t keep = Text.size() - Pos;
+    std::memmove(Buffer.data(), Buffer.data() + Pos, keep);
+    Pos = 0;
+    if (Buffer.size() < keep + Chunk)
+        Buffer.resize(keep + Chunk);
+    // A full buffer before the next look: a source that gives a few bytes at a time
+    // would otherwise have the same record read again for each of them.
+    std::size_t held = keep;
+    while (held < Buffer.size() && !Exhausted) {
+        const std::size_t n = Source(Buffer.data() + held, Buffer.size() - held);
+        held += n;
+        Exhausted = n == 0;
+    }
+    Text = std::string_view(Buffer.data(), held);
 }
 
-TCsvReader::TResult TCsvReader::Next(TCsvRecord& rec) {
-    // Empty lines hold no record; Pos is always at the start of a line here.
-    while (const std::size_t n = LineEndAt(Pos)) {
+std::size_t TCsvReader::LineEndAt(std::size_t pos) {
+    if (pos >= Text.size()) {
+        Starved = !Exhausted;
+        return 0;
+    }
+    if (Text[pos] == '\n')
+        return 1;
+    if (Text[pos] != '\r')
+        return 0;
+    if (pos + 1 < Text.size())
+        return Text[pos + 1] == '\n' ? 2 : 1;
+    Starved = !Exhausted;
+    return 1;
+}
+
+bool TCsvReader::SkipEmptyLines() {
+    // Pos is always at the start of a line here; what is passed over is kept passed.
+    for (;;) {
+        Starved = false;
+        const std::size_t n = LineEndAt(Pos);
+        if (Starved) {
+            Refill();
+            continue;
+        }
+        if (n == 0)
+            return Pos < Text.size();
         Pos += n;
         ++Line;
     }
-    if (Pos >= Text.size())
+}
+
+TCsvReader::TResult TCsvReader::Next(TCsvRecord& rec) {
+    if (Ended)
+        return TResult::End;
+    if (AtStart) {
+        AtStart = false;
+        while (Text.size() < Bom.size() && !Exhausted)
+            Refill();
+        if (Text.starts_with(Bom))
+            Pos = Bom.size();
+    }
+    if (!SkipEmptyLines())
         return TResult::End;
 
+    std::size_t start = Pos;
     const int startLine = Line;
     std::size_t count = 0;
+    TResult result;
+    for (;;) {
+        Starved = false;
+        result = ReadRecord(startLine, count);
+        if (!Starved)
+            break;
+        // Text ran out where it had to look on: at least up to its last byte but one
+        // belongs to the record.
+        Pos = start;
+        Line = startLine;
+        if (Text.size() - start - 1 > MaxRecord)
+            break;
+        Refill();
+        start = Pos;
+    }
+    if (Starved || RecordEnd - start > MaxRecord) {
+        Ended = true;
+        LastError.Line = startLine;
+        LastError.Message = "a record longer than " + std::to_string(MaxRecord) +
+                            " bytes; the rest of the text is not read";
+        return TResult::Bad;
+    }
+    if (result == TResult::Record) {
+        // The fields swap places with the caller's, whose strings are reused next time.
+        rec.Fields.swap(Fields);
+        rec.Fields.resize(count);
+        rec.Line = startLine;
+    }
+    return result;
+}
+
+TCsvReader::TResult TCsvReader::ReadRecord(int startLine, std::size_t& count) {
+    // Each way out after Starved is set is taken at once; the caller reads again. Only
+    // the look for a line end (or the end of the text) needs the byte after a field, so
+    // a field or a closing quote held last is read again together with what follows.
+    count = 0;
     for (;;) {
         if (count == Fields.size())
             Fields.emplace_back();
@@ -64,7 +152,8 @@ TCsvReader::TResult TCsvReader::Next(TCsvRecord& rec) {
         field.clear();
         if (Pos < Text.size() && Text[Pos] == '"') {
             if (!ReadQuoted(field))
-                return Fail(startLine, "a quoted field that is never closed");
+                return Starved ? TResult::Bad
+                               : Fail(startLine, "a quoted field that is never closed");
             if (Pos < Text.size() && ClassOf(Text[Pos]) != chComma &&
                 ClassOf(Text[Pos]) != chLineEnd)
                 return Fail(startLine, "text after a closing quote");
@@ -76,18 +165,16 @@ TCsvReader::TResult TCsvReader::Next(TCsvRecord& rec) {
             ++Pos;
             continue;
         }
-        if (const std::size_t n = LineEndAt(Pos)) {
+        RecordEnd = Pos;
+        const std::size_t n = LineEndAt(Pos);
+        if (Starved)
+            return TResult::Bad;
+        if (n != 0) {
             Pos += n;
             ++Line;
         }
-        break;
+        return TResult::Record;
     }
-
-    // The fields swap places with the caller's, whose strings are reused next time.
-    rec.Fields.swap(Fields);
-    rec.Fields.resize(count);
-    rec.Line = startLine;
-    return TResult::Record;
 }
 
 bool TCsvReader::ReadPlain(std::string& field) {
@@ -129,17 +216,26 @@ bool TCsvReader::ReadQuoted(std::string& field) {
             ++lines;
         ++p;
     }
+    // The field runs on past what a reader on a source holds so far.
+    if (!Exhausted) {
+        Starved = true;
+        return false;
+    }
     Pos = Text.size();
     Line += lines;
     return false;
 }
 
 TCsvReader::TResult TCsvReader::Fail(int startLine, const char* message) {
-    LastError.Line = startLine;
-    LastError.Message = message;
     while (Pos < Text.size() && ClassOf(Text[Pos]) != chLineEnd)
         ++Pos;
-    if (const std::size_t n = LineEndAt(Pos)) {
+    RecordEnd = Pos;
+    const std::size_t n = LineEndAt(Pos);
+    if (Starved)
+        return TResult::Bad;
+    LastError.Line = startLine;
+    LastError.Message = message;
+    if (n != 0) {
         Pos += n;
         ++Line;
     }

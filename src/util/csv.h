@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,25 @@ struct TCsvRecord {
 // end (for an unclosed quote: there is none, the text ends), so that a caller can report
 // every bad record of a file in one pass. That line end is the first one after the
 // fault, taken as it stands: quotes in the rest of the bad line open nothing.
+//
+// A reader on a source reads the text piece by piece, so that memory holds one record
+// and not the whole text. A record longer than its limit (counted from its first byte
+// to its line end, a bad record's rest of the line included) is bad, and as neither its
+// end nor the lines after it can be told without reading on as far as it runs, the
+// reader then ends: the next call gives End.
 class TCsvReader {
 public:
+    // Reads up to size bytes of the text into buf and returns how many; 0 at the end
+    // of the text. A source that fails keeps its reason and returns 0.
+    using TSource = std::function<std::size_t(char* buf, std::size_t size)>;
+    // The longest record a source's reader takes unless told otherwise.
+    static constexpr std::size_t MaxRecordSize = 64 * 1024;
+    // What it reads at a time, beyond what it holds of a record.
+    static constexpr std::size_t ReadSize = 64 * 1024;
+
     explicit TCsvReader(std::string_view text);
+    TCsvReader(TSource source, std::size_t maxRecord = MaxRecordSize,
+               std::size_t readSize = ReadSize);
 
     enum class TResult { Record, Bad, End };
     // The next record into rec (Record), a malformed record (Bad: see Error), or the
@@ -48,14 +65,24 @@ public:
         std::string Message; // English, lower case start, no final period:
                              // "a quote inside an unquoted field",
                              // "text after a closing quote",
-                             // "a quoted field that is never closed"
+                             // "a quoted field that is never closed",
+                             // "a record longer than 65536 bytes; the rest of the
+                             // text is not read" (with the limit in bytes)
     };
     // The last malformed record; it stays as it is across later good records.
     const TError& Error() const { return LastError; }
 
 private:
+    // A reader on a source that reaches the end of what it holds before it can tell
+    // what comes next sets Starved and gives up the record, which is read again from
+    // its start once more of the text is in.
+
     // The length of the line end at Pos (2 for CR LF, 1 for LF or a lone CR), or 0.
-    std::size_t LineEndAt(std::size_t pos) const;
+    std::size_t LineEndAt(std::size_t pos);
+    // Passes over empty lines, reading on as needed; false at the end of the text.
+    bool SkipEmptyLines();
+    // Reads the record at Pos into Fields (count of them in count).
+    TResult ReadRecord(int startLine, std::size_t& count);
     // Reads an unquoted field from Pos up to the next comma, line end or the end.
     bool ReadPlain(std::string& field);
     // Reads a quoted field from its opening quote up to the byte after its closing one.
@@ -63,10 +90,21 @@ private:
     // Records the fault of the record that starts on startLine and passes over the
     // rest of its line.
     TResult Fail(int startLine, const char* message);
+    // Keeps the text from Pos on and reads as much more as the buffer takes.
+    void Refill();
 
-    std::string_view Text;
+    std::string_view Text; // what is held of the text: all of it, or the buffer's
     std::size_t Pos = 0;
     int Line = 1;
+    std::size_t MaxRecord;
+    std::size_t Chunk = ReadSize;
+    TSource Source;
+    std::string Buffer;
+    bool Exhausted = true; // Text holds the rest of the text
+    bool Starved = false;
+    bool AtStart = false;      // the byte order mark is yet to be looked for
+    bool Ended = false;        // after a record too long to read past
+    std::size_t RecordEnd = 0; // where the last record read ends, before its line end
     // The fields being read; swapped with the caller's once the record is whole.
     std::vector<std::string> Fields;
     TError LastError;

@@ -1,5 +1,6 @@
 #include "app/data_commands.h"
 
+#include "app/command_faults.h"
 #include "app/rcpt_app.h"
 #include "database/data_file.h"
 #include "database/fault_file_system.h"
@@ -12,8 +13,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 
 using ::testing::HasSubstr;
 
@@ -401,6 +406,328 @@ TEST_F(DataCommandTest, AnImportWhoseSaveFailsLeavesTheDataFileAsItWas) {
             }
         }
     }
+}
+
+// The program saves the file it holds, held at each step of the save: an
+// import meanwhile is refused at every one and says only that, so nothing
+// it prints is untrue; the program's receipts all arrive, and once it lets
+// go the import goes in.
+TEST_F(DataCommandTest, AnImportDuringASaveInTheProgramIsRefusedAtEveryStep) {
+    MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
+    WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
+    TListFile file{Data, OpenDataFile(Data, stOpen), nullptr, false};
+    ASSERT_TRUE(file.FormDataFile);
+    auto c = OwnedAs<TDataCollection>(file.FormDataFile->Get(FormDataKey));
+    ASSERT_TRUE(c);
+    file.DataCollection = c.get();
+    const std::string refused =
+        "tillwrt: " + Data + ": the file is open in another program; close it there first\n";
+    int steps = 0;
+    TFaultFileSystem held;
+    held.Before = [&](int call, const char* name) {
+        SCOPED_TRACE(testing::Message() << "held at call " << call << " (" << name << ")");
+        ++steps;
+        EXPECT_EQ(Run({"import", Data, Csv}), 2);
+        EXPECT_EQ(Out, "");
+        EXPECT_EQ(Err, refused);
+    };
+    for (const char* acct : {"     8", "     9"}) {
+        Add(*c, Rcpt("1992/09/01", acct, std::string("Window") + acct[5], "1.00"));
+        file.Modified = true;
+        TFileSystemGuard guard(&held);
+        ASSERT_EQ(SaveList(file, [](std::string_view m) { ADD_FAILURE() << m; }),
+                  TSaveResult::Saved);
+    }
+    EXPECT_GT(steps, 20);
+    EXPECT_EQ(Receipts(Data), (std::vector<std::string>{"Held", "Window8", "Window9"}));
+    file.FormDataFile.reset();
+    EXPECT_EQ(Run({"import", Data, Csv}), 0) << Err;
+    EXPECT_EQ(Receipts(Data), (std::vector<std::string>{"Jane", "Held", "Window8", "Window9"}));
+}
+
+// One call of the file system failing with a reason.
+struct TFailingCall : TFileSystem {
+    std::string Call;
+    int Error = EIO;
+    int Fail() {
+        errno = Error;
+        return -1;
+    }
+    int Open(const std::string& name, int flags, mode_t mode) override {
+        return Call == "create" && (flags & O_CREAT) ? Fail()
+                                                     : TFileSystem::Open(name, flags, mode);
+    }
+    ssize_t Write(int fd, const void* buf, std::size_t count) override {
+        return Call == "write" ? Fail() : TFileSystem::Write(fd, buf, count);
+    }
+    int Fsync(int fd) override {
+        struct stat st {};
+        ::fstat(fd, &st);
+        return Call == (S_ISDIR(st.st_mode) ? "sync folder" : "sync file") ? Fail()
+                                                                           : TFileSystem::Fsync(fd);
+    }
+    int Lock(int fd, int operation) override {
+        return Call == "lock" ? Fail() : TFileSystem::Lock(fd, operation);
+    }
+};
+
+// The reason the system gives goes on a second line after the message.
+TEST_F(DataCommandTest, AnImportWhoseSaveFailsSaysWhyOnASecondLine) {
+    MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
+    const std::string pristine = Bytes(Data);
+    WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
+    const struct {
+        const char* Call;
+        int Error;
+        std::string Message;
+    } cases[] = {
+        {"write", ENOSPC, "Cannot create file. Data not saved.\nNo space left on device"},
+        {"create", EROFS, "Cannot create file. Data not saved.\nRead-only file system"},
+        {"sync file", EIO, "Cannot create file. Data not saved.\nInput/output error"},
+        {"write", EDQUOT, "Cannot create file. Data not saved.\nDisk quota exceeded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        TFailingCall failing;
+        failing.Call = c.Call;
+        failing.Error = c.Error;
+        {
+            TFileSystemGuard guard(&failing);
+            EXPECT_EQ(Run({"import", Data, Csv}), 1);
+        }
+        EXPECT_EQ(Out, "");
+        EXPECT_EQ(Err, "tillwrt: " + Data + ": " + c.Message + "\n");
+        EXPECT_EQ(Bytes(Data), pristine);
+    }
+    // Saved, but its folder not confirmed: the disk may still lose it.
+    TFailingCall failing;
+    failing.Call = "sync folder";
+    {
+        TFileSystemGuard guard(&failing);
+        EXPECT_EQ(Run({"import", Data, Csv}), 1);
+    }
+    EXPECT_EQ(Err, "tillwrt: " + Data +
+                       ": The disk did not confirm the save. Please save again.\n"
+                       "Input/output error\n");
+}
+
+// A file system that keeps no locks: the import says that other programs
+// could not be kept out, and goes in.
+TEST_F(DataCommandTest, AnImportWhereNoLockCanBeHadWarnsAndGoesIn) {
+    MakeFile(Data, {});
+    WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
+    TFailingCall noLocks;
+    noLocks.Call = "lock";
+    noLocks.Error = ENOLCK;
+    {
+        TFileSystemGuard guard(&noLocks);
+        EXPECT_EQ(Run({"import", Data, Csv}), 0);
+    }
+    EXPECT_EQ(Err, "tillwrt: " + Data +
+                       ": Other programs cannot be kept out of this file while it is open.\n"
+                       "No locks available\n");
+    EXPECT_EQ(Out, "1 receipt added to " + Data + "\n");
+    EXPECT_EQ(Receipts(Data), std::vector<std::string>{"Jane"});
+}
+
+// The new file's name lasts through a crash only once its folder is synced
+// after the file; a folder that cannot be synced leaves no file.
+TEST_F(DataCommandTest, NewSyncsTheFileAndThenItsFolder) {
+    TSyncWatch watch;
+    const std::vector<std::string> words{"new",  "--business", "Acme Tools", "--year",
+                                         "1992", "--month",    "7"};
+    {
+        TFileSystemGuard guard(&watch);
+        EXPECT_EQ(Run(words, Dir), 0) << Err;
+    }
+    EXPECT_EQ(watch.Events,
+              (std::vector<std::string>{"create AT199207.RCT", "sync file", "sync folder"}));
+    fs::remove(Data);
+    TFailingCall failing;
+    failing.Call = "sync folder";
+    {
+        TFileSystemGuard guard(&failing);
+        EXPECT_EQ(Run(words, Dir), 1);
+    }
+    EXPECT_EQ(Err, "tillwrt: cannot write AT199207.RCT: Input/output error\n");
+    EXPECT_EQ(Out, "");
+    EXPECT_FALSE(fs::exists(Data));
+}
+
+TEST_F(DataCommandTest, AnExportNeverWritesOverADataFile) {
+    MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
+    const std::string other = (Dir / "copy" / "AT199207.RCT").string();
+    fs::create_directory(Dir / "copy");
+    MakeFile(other, {});
+    fs::create_hard_link(Data, Dir / "hard.RCT");
+    fs::create_symlink(Data, Dir / "soft.RCT");
+    const std::string held = Bytes(Data), otherHeld = Bytes(other);
+    const std::string reading = "the data file being read";
+    struct Case {
+        std::string Output, Fault;
+    };
+    const Case cases[] = {
+        {Data, reading},
+        {(Dir / "." / "AT199207.RCT").string(), reading},
+        {(Dir / "copy" / ".." / "AT199207.RCT").string(), reading},
+        {(Dir / "hard.RCT").string(), reading},
+        {(Dir / "soft.RCT").string(), reading},
+        {"AT199207.RCT", reading},
+        {other, "a data file"},
+        {"copy/AT199207.RCT", "a data file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run({"export", "AT199207.RCT", "-o", c.Output}, Dir), 2) << c.Output;
+        EXPECT_EQ(Err, "tillwrt: -o " + c.Output + ": is " + c.Fault +
+                           ", which the export would destroy\n");
+        EXPECT_EQ(Out, "");
+        EXPECT_EQ(Bytes(Data), held);
+        EXPECT_EQ(Bytes(other), otherHeld);
+    }
+    EXPECT_TRUE(fs::is_symlink(Dir / "soft.RCT"));
+}
+
+TEST_F(DataCommandTest, ADataFileThatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
+    WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
+    const std::string fifo = (Dir / "FIFO.RCT").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", Dir / "NULL.RCT");
+    fs::create_directory(Dir / "DIR.RCT");
+    const TFifoWatch watch(fifo);
+    struct Case {
+        std::string Name, Kind;
+    };
+    const Case cases[] = {
+        {fifo, "a FIFO"},
+        {(Dir / "NULL.RCT").string(), "a device"},
+        {(Dir / "DIR.RCT").string(), "a directory"},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& words :
+             {std::vector<std::string>{"export", c.Name},
+              std::vector<std::string>{"import", c.Name, Csv}}) {
+            EXPECT_EQ(Run(words), 2) << words[0] << " " << c.Name;
+            EXPECT_EQ(Err, "tillwrt: " + c.Name + ": is " + c.Kind + ", not a data file\n");
+            EXPECT_EQ(Out, "");
+        }
+    }
+}
+
+TEST_F(DataCommandTest, AnExportThatCannotBeWrittenWholeLeavesNothingOfIt) {
+    MakeFile(Data, {});
+    {
+        std::string csv = Header;
+        for (int i = 0; i < 2000; ++i)
+            csv += "1992-07-15," + std::to_string(i) + ",A receipt of some length,1.00,,1,1\n";
+        WriteCsv(csv);
+        ASSERT_EQ(Run({"import", Data, Csv}), 0) << Err;
+        fs::remove(Dir / "AT199207.BAK");
+    }
+    const std::string whole = Export(Data);
+    ASSERT_GT(whole.size(), 64u * 1024);
+    const std::string out = (Dir / "out.csv").string();
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over an older export" : "a new file");
+        if (existing)
+            std::ofstream(out) << "older";
+        TFullDisk disk(whole.size() / 2);
+        {
+            TFileSystemGuard guard(&disk);
+            EXPECT_EQ(Run({"export", Data, "-o", out}), 1);
+        }
+        EXPECT_EQ(Err, "tillwrt: cannot write " + out + ": No space left on device\n");
+        if (existing) {
+            EXPECT_EQ(Bytes(out), "older");
+        } else {
+            EXPECT_FALSE(fs::exists(out));
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(Dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (existing ? std::vector<std::string>{"AT199207.RCT", "in.csv", "out.csv"}
+                                   : std::vector<std::string>{"AT199207.RCT", "in.csv"}));
+    }
+    // With room, the export takes the older one's place.
+    ASSERT_EQ(Run({"export", Data, "-o", out}), 0) << Err;
+    EXPECT_EQ(Bytes(out), whole);
+    // A FIFO is written as it stands, not replaced.
+    const fs::path fifo = Dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = Bytes(fifo.string()); });
+    EXPECT_EQ(Run({"export", Data, "-o", fifo.string()}), 0) << Err;
+    reader.join();
+    EXPECT_EQ(received, whole);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(DataCommandTest, AnImportReadsItsCsvAsItComesAndRefusesAnOverlongLine) {
+    MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
+    const std::string before = Bytes(Data);
+    const std::string ok = "1992-07-15,42,Jane,10.00,,Cash Sales,Cash\n";
+    const std::string tooLong =
+        "a record longer than 65536 bytes; the rest of the text is not read";
+    // A row of exactly n bytes before its line end, its name making it up.
+    auto row = [](std::size_t n) {
+        const std::string head = "1992-07-15,42,", tail = ",1,,1,1";
+        return head + std::string(n - head.size() - tail.size(), 'n') + tail + "\n";
+    };
+    const std::string shownName = "name \"" + std::string(40, 'n') + "\"...";
+    struct Case {
+        std::string Name, Csv;
+        std::vector<std::string> Errors; // after "NAME:"
+    };
+    const Case cases[] = {
+        // The longest line is read, and its field quoted only in part.
+        {Csv,
+         Header + ok + row(65536) + ok,
+         {"3: " + shownName + ": is longer than 35 characters"}},
+        {Csv, Header + ok + row(65537) + row(70000), {"3: " + tooLong}},
+        {Csv, Header + std::string(100000, 'x'), {"2: " + tooLong}},
+        {"/dev/zero", "", {"1: " + tooLong}},
+    };
+    for (const Case& c : cases) {
+        if (c.Name == Csv)
+            WriteCsv(c.Csv);
+        EXPECT_EQ(Run({"import", Data, c.Name}), 2) << c.Errors[0];
+        std::string expected;
+        for (const std::string& e : c.Errors)
+            expected += c.Name + ":" + e + "\n";
+        expected += "tillwrt: " + Data + ": nothing was added; " + std::to_string(c.Errors.size()) +
+                    (c.Errors.size() == 1 ? " line was" : " lines were") + " refused\n";
+        EXPECT_EQ(Err, expected);
+        EXPECT_EQ(Out, "");
+        EXPECT_EQ(Bytes(Data), before);
+    }
+
+    // A pipe is read as it comes.
+    const fs::path fifo = Dir / "rows.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << Header << ok; });
+    EXPECT_EQ(Run({"import", Data, fifo.string()}), 0) << Err;
+    writer.join();
+    EXPECT_EQ(Out, "1 receipt added to " + Data + "\n");
+}
+
+TEST_F(DataCommandTest, RunningOutOfMemoryIsAnErrorNotAnAbort) {
+    MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
+    WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
+    const std::string before = Bytes(Data);
+    TNoMemory noMemory;
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"export", Data, "-o", (Dir / "out.csv").string()},
+          std::vector<std::string>{"import", Data, Csv}}) {
+        int code = 0;
+        {
+            TFileSystemGuard guard(&noMemory);
+            code = Run(words);
+        }
+        EXPECT_EQ(code, 1) << words[0];
+        EXPECT_EQ(Err, "tillwrt: not enough memory for " + words[0] + "\n");
+    }
+    EXPECT_EQ(Bytes(Data), before);
+    EXPECT_FALSE(fs::exists(Dir / "out.csv"));
 }
 
 } // namespace

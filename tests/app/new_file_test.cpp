@@ -1,4 +1,5 @@
 #include "app/app_scenario.h"
+#include "app/command_faults.h"
 #include "app/file_commands.h"
 #include "app/rcpt_app.h"
 #include "database/commands.h"
@@ -14,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -159,6 +163,9 @@ TEST_F(NewFileTest, AFailedWriteLeavesNoFileAndTheProgramRunning) {
     });
     Screen.Then([&] {
         EXPECT_THAT(Screen.Text(), HasSubstr("Stream error:"));
+        // The system's reason follows on a line of its own.
+        EXPECT_THAT(ScreenWords(Screen),
+                    HasSubstr("Stream error: -4 ( 28) No space left on device"));
         Screen.Key(kbEnter);
     });
     Screen.Then([&] {
@@ -169,6 +176,37 @@ TEST_F(NewFileTest, AFailedWriteLeavesNoFileAndTheProgramRunning) {
     });
     Screen.Then([&] {
         EXPECT_TRUE(fs::exists(Dir / "AT199207.RCT"));
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+    SetFileSystem(nullptr);
+}
+
+// The new name lasts through a crash only once the folder is synced after
+// the file; when it cannot be, the file goes and the box says why.
+TEST_F(NewFileTest, TheNewFileIsSyncedAndThenItsFolder) {
+    TSyncWatch watch;
+    TRcptApp app;
+    CloseAbout();
+    Screen.Then([&] {
+        SetFileSystem(&watch);
+        NewFile(6, "Acme Tools");
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(watch.Events,
+                  (std::vector<std::string>{"create AT199207.RCT", "sync file", "sync folder"}));
+        EXPECT_TRUE(fs::exists(Dir / "AT199207.RCT"));
+        fs::remove(Dir / "AT199207.RCT");
+        watch.FailFolder = true;
+        NewFile(6, "Acme Tools");
+    });
+    Screen.Then([&] {
+        EXPECT_THAT(ScreenWords(Screen), HasSubstr("Stream error: -4 ( 5) Input/output error"));
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        SetFileSystem(nullptr);
+        EXPECT_FALSE(fs::exists(Dir / "AT199207.RCT"));
         Screen.Key(kbAltX);
     });
     app.Run();

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using ::testing::HasSubstr;
 
@@ -108,6 +109,27 @@ TEST_F(OpenFileTest, AnOpenFileComesToTheFrontAndAnotherClosesEverything) {
         EXPECT_EQ(second->Title, "AT199307");
         EXPECT_EQ(Windows(), 1) << "the calculator closed too";
         EXPECT_EQ(Desktop->Current, second);
+        Screen.Key(kbAltX);
+    });
+    app.Run();
+}
+
+// A pipe named like a data file is no data file: File, Open says so at
+// once instead of waiting for someone to write to it.
+TEST_F(OpenFileTest, APipeIsRefusedAtOnceAndSaysWhy) {
+    TRcptApp app;
+    ASSERT_EQ(::mkfifo("AT199207.RCT", 0600), 0);
+    CloseAbout();
+    Screen.Then([&] { Open("AT199207.RCT"); });
+    Screen.Then([&] {
+        const std::string words = ScreenWords(Screen);
+        EXPECT_THAT(words, HasSubstr("Error opening file"));
+        EXPECT_THAT(words, HasSubstr("It is not a regular file."));
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(ListWindow(), nullptr);
+        EXPECT_EQ(ScreenWords(Screen).find("Error"), std::string::npos) << "one box only";
         Screen.Key(kbAltX);
     });
     app.Run();

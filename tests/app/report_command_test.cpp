@@ -1,5 +1,6 @@
 #include "app/report_command.h"
 
+#include "app/command_faults.h"
 #include "app/rcpt_app.h"
 #include "database/data_file.h"
 #include "reports/journal.h"
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,6 +197,91 @@ TEST_F(ReportCommandTest, AnOutputThatFailsIsReportedAndExits1) {
     ::close(saved);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Err, "tillwrt: cannot print to the standard output: No space left on device\n");
+}
+
+TEST_F(ReportCommandTest, ADataFileIsNeverWhereAReportGoes) {
+    const std::string other = (Dir / "OTHER.RCT").string();
+    std::filesystem::copy_file(Data, other);
+    std::filesystem::create_hard_link(Data, Dir / "hard.RCT");
+    std::filesystem::create_symlink(Data, Dir / "soft.RCT");
+    const std::string held = Bytes(Data);
+    const std::string reading = "the data file being read";
+    struct Case {
+        std::vector<std::string> Words;
+        std::string Fault;
+    };
+    const Case cases[] = {
+        {{"journal", Data, "-o", Data}, reading},
+        {{"journal", Data, "-o", (Dir / "." / "AT199207.RCT").string()}, reading},
+        {{"accounts", Data, "-o", (Dir / "hard.RCT").string()}, reading},
+        {{"cash", Data, "--date", "7/15/92", "-o", (Dir / "soft.RCT").string()}, reading},
+        {{"journal", Data, "-o", other}, "a data file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.Words, false), 2) << c.Words.back();
+        EXPECT_EQ(Err, "tillwrt: -o " + c.Words.back() + ": is " + c.Fault +
+                           ", which the report would destroy\n");
+        EXPECT_EQ(Bytes(Data), held);
+        EXPECT_EQ(Bytes(other), held);
+    }
+    // The standard output appending to one, as a shell's >> makes it.
+    for (const std::string& name : {Data, other}) {
+        const int saved = ::dup(STDOUT_FILENO);
+        const int appended = ::open(name.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(appended, 0);
+        ::dup2(appended, STDOUT_FILENO);
+        const int code = Run({"journal", Data}, false);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(appended);
+        ::close(saved);
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(Err, "tillwrt: the standard output is " +
+                           (name == Data ? reading : std::string("a data file")) +
+                           ", which the report would destroy\n");
+        EXPECT_EQ(Bytes(name), held);
+    }
+}
+
+TEST_F(ReportCommandTest, ADataFileThatIsAFifoIsRefusedWithoutWaitingOnIt) {
+    const std::string fifo = (Dir / "FIFO.RCT").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TFifoWatch watch(fifo);
+    for (const std::string command : {"journal", "accounts", "cash"}) {
+        EXPECT_EQ(Run({command, fifo}), 2) << command;
+        EXPECT_EQ(Err, "tillwrt: " + fifo + ": is a FIFO, not a data file\n");
+        EXPECT_FALSE(std::filesystem::exists(Out));
+    }
+}
+
+TEST_F(ReportCommandTest, AReportThatCannotBeWrittenWholeLeavesNothingOfIt) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over an older report" : "a new file");
+        if (existing)
+            std::ofstream(Out) << "older";
+        TFullDisk disk(100);
+        SetFileSystem(&disk);
+        const int code = Run({"journal", Data});
+        SetFileSystem(nullptr);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(Err, "tillwrt: cannot print to " + Out + ": No space left on device\n");
+        if (existing) {
+            EXPECT_EQ(Bytes(Out), "older");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(Out));
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir),
+                                std::filesystem::directory_iterator()),
+                  existing ? 2 : 1);
+    }
+    ASSERT_EQ(Run({"journal", Data}), 0) << Err;
+    EXPECT_EQ(Bytes(Out), Journal("1992/07/01", "1993/06/30", joDetail));
+
+    TNoMemory noMemory;
+    SetFileSystem(&noMemory);
+    const int code = Run({"journal", Data});
+    SetFileSystem(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Err, "tillwrt: not enough memory for the report\n");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "database/data_file.h"
+#include "database/data_file_scenario.h"
 #include "database/fault_file_system.h"
-#include "database/file_contents.h"
 
 #include "database/data_collection.h"
 #include "database/form.h"
@@ -36,114 +35,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// The messages a save may show.
-const char* const SaveMessages[] = {
-    "Cannot find original file. Data not saved.",
-    "Cannot create file. Data not saved.",
-    "Cannot create .BAK file. Data not saved.",
-    "Cannot replace original file. Data not saved.",
-    "The disk did not confirm the save. Please save again.",
-    "Cannot re-open original file.",
-};
-
-TDataRec* NewReceipt(std::string_view date, std::string_view acct, std::string_view name) {
-    auto* r = static_cast<TDataRec*>(MemAlloc(sizeof(TDataRec)));
-    std::memset(r, 0, sizeof(TDataRec));
-    SetFieldText(r->RcptDate, date);
-    SetFieldText(r->Acct, acct);
-    SetFieldText(r->Name, name);
-    SetFieldText(r->RcptAmnt, "12.50");
-    return r;
-}
-
-const std::vector<std::string> OldReceipts{"Alpha", "Beta"};
-const std::vector<std::string> NewReceipts{"Alpha", "Beta", "Gamma"};
-
-class DataFileTest : public StreamScenario {
-protected:
-    std::string Dir;
-
-    void SetUp() override {
-        StreamScenario::SetUp();
-        ASSERT_TRUE(RegisterFields());
-        ASSERT_TRUE(RegisterDatabase());
-        SetFixedDate(2026, 12, 23);
-        std::string tmpl = (fs::temp_directory_path() / "tillwrt-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl + "/";
-    }
-    void TearDown() override {
-        SetFileSystem(nullptr);
-        ClearFixedDate();
-        std::error_code ec;
-        fs::permissions(Dir, fs::perms::owner_all, ec);
-        fs::remove_all(Dir, ec);
-        StreamScenario::TearDown();
-    }
-
-    void NewFile(const std::string& name, std::string_view business = "Acme Tools") {
-        WriteNewDataFile(std::make_unique<TBufStream>(name, stCreate, DataFileBufSize), business,
-                         1992, 7);
-    }
-
-    // An open data file in the state a list window keeps it.
-    struct TOpenFile {
-        TListFile File;
-        std::unique_ptr<TDataCollection> Collection;
-    };
-    std::unique_ptr<TOpenFile> Open(const std::string& name) {
-        auto open = std::make_unique<TOpenFile>();
-        open->File.FileName = name;
-        open->File.FormDataFile = OpenDataFile(name, stOpen);
-        if (!open->File.FormDataFile)
-            return nullptr;
-        open->Collection.reset(
-            dynamic_cast<TDataCollection*>(open->File.FormDataFile->Get(FormDataKey)));
-        if (!open->Collection)
-            return nullptr;
-        open->File.DataCollection = open->Collection.get();
-        return open;
-    }
-    void Add(TOpenFile& f, std::string_view name, std::string_view date = "1992/08/01") {
-        ASSERT_TRUE(f.Collection->Insert(NewReceipt(date, "    12", name)));
-        f.File.Modified = true;
-    }
-
-    // A data file with the old receipts and no backup.
-    void OldFile(const std::string& name) {
-        NewFile(name);
-        auto f = Open(name);
-        ASSERT_TRUE(f);
-        Add(*f, "Alpha", "1992/07/01");
-        Add(*f, "Beta", "1992/07/02");
-        ASSERT_EQ(SaveList(f->File), TSaveResult::Saved);
-        f.reset();
-        fs::remove(FSplit(name).Dir + FSplit(name).Name + ".BAK");
-    }
-
-    // Answers every message box the save shows with Enter and notes its text
-    // in seen. The answering step lives as long as the test: one may still
-    // wait in the input queue when a save ends without a box.
-    std::set<std::string>* Seen = nullptr;
-    std::function<void()> Answer = [this] {
-        const std::string words = ScreenWords(Screen);
-        for (const char* m : SaveMessages)
-            if (Seen && words.find(m) != std::string::npos)
-                Seen->insert(m);
-        Screen.Key(kbEnter);
-        Screen.Then(Answer);
-    };
-    bool AnswerQueued = false;
-    TSaveResult Save(TListFile& file, std::set<std::string>& seen) {
-        Seen = &seen;
-        if (!AnswerQueued)
-            Screen.Then(Answer);
-        AnswerQueued = true;
-        const TSaveResult result = SaveList(file);
-        Seen = nullptr;
-        return result;
-    }
-};
+class DataFileTest : public DataFileScenario {};
 
 TEST_F(DataFileTest, NewFileHoldsTheFormAndAnEmptyCollectionInTheirLayouts) {
     const std::string name = Dir + "AT199207.RCT";

@@ -6,6 +6,8 @@
 #include "tv/app/desktop.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,7 +50,7 @@ TEST_F(ListScenario, AWindowThatCannotBeBuiltSaysWhyAndChangesNothing) {
         std::function<void()> Make;
         std::vector<std::string> Messages;
     } cases[] = {
-        {"no file", [] {}, {opening}},
+        {"no file", [] {}, {opening + "\rNo such file or directory"}},
         {"not a data file",
          [this] { std::ofstream(Name) << "this is not a data file"; },
          {opening}},
@@ -74,8 +76,9 @@ TEST_F(ListScenario, AFileOpenInAnotherWindowIsRefused) {
     MakeFile({Receipt("1992/08/01", "Beta")});
     std::unique_ptr<TResourceFile> other = OpenDataFile(Name, stOpen);
     ASSERT_TRUE(other);
+    // One box says why; no second one says that it failed.
     Answer("Error: The file is open in another program.", kbEnter);
-    Answer("Error: Error opening file (" + Name + ").", kbEnter);
+    Screen.Then([&] { EXPECT_EQ(ShownMessage(), ""); });
     EXPECT_EQ(OpenWindow(), nullptr);
 }
 
@@ -289,15 +292,12 @@ TEST_F(ListScenario, ClosingAsksTheFormsFirstThenTheDatabase) {
     }
 }
 
-// A data file that cannot be opened again once the save has replaced it.
+// A data file that cannot be opened again once the save has replaced it:
+// its handle, which holds the lock, cannot be taken again.
 struct TNoReopen : TFileSystem {
-    std::string Name;
-    int Open(const std::string& name, int flags, mode_t mode) override {
-        if (name == Name) {
-            errno = EACCES;
-            return -1;
-        }
-        return TFileSystem::Open(name, flags, mode);
+    int Dup(int) override {
+        errno = EMFILE;
+        return -1;
     }
 };
 
@@ -308,7 +308,6 @@ TEST_F(ListScenario, ASaveThatCannotReopenTheFileClosesTheWindowAndKeepsTheData)
         TListDialog* w = OpenWindow();
         ASSERT_TRUE(w);
         TNoReopen fs;
-        fs.Name = Name;
         Screen.Key(kbIns);
         Screen.Then([&] { TypeReceipt("7/2/1992", "12", "Beta"); });
         // A form still open goes with its window.
@@ -320,7 +319,10 @@ TEST_F(ListScenario, ASaveThatCannotReopenTheFileClosesTheWindowAndKeepsTheData)
         });
         if (fromClose)
             Answer(Modified, 'y');
-        Answer("Error: Cannot re-open original file.", kbEnter);
+        // Not a failed save: the data is in place.
+        Answer("Error: Cannot re-open original file.\rThe data was saved; the file cannot be "
+               "opened again.\rToo many open files",
+               kbEnter);
         Screen.Then([&] {
             SetFileSystem(nullptr);
             EXPECT_EQ(Desktop->Current, nullptr);
@@ -433,6 +435,95 @@ TEST_F(ListScenario, ReportsAndSaveActOnlyWhileTheListWindowIsActive) {
     EXPECT_EQ(Message(Desktop, evBroadcast, cmEditingFile, &name), w);
     name = Dir + "at199207.RCT";
     EXPECT_EQ(Message(Desktop, evBroadcast, cmEditingFile, &name), nullptr);
+}
+
+// A file system on which the data file may only be read.
+struct TReadOnlyFile : TFileSystem {
+    std::string Name;
+    int Open(const std::string& name, int flags, mode_t mode) override {
+        if (name == Name && (flags & O_ACCMODE) != O_RDONLY) {
+            errno = EROFS;
+            return -1;
+        }
+        return TFileSystem::Open(name, flags, mode);
+    }
+};
+
+TEST_F(ListScenario, AFileThatCannotBeWrittenOpensForReadingOnlyAndRefusesChanges) {
+    MakeFile({Receipt("1992/07/01", "Alpha")});
+    const std::string before = Bytes(Name);
+    TReadOnlyFile readOnly;
+    readOnly.Name = Name;
+    SetFileSystem(&readOnly);
+    const std::string why = "The file is open for reading only.\rRead-only file system";
+    // Said once as it opens.
+    Answer("Information: " + why, kbEnter);
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->List->Range, 1);
+    // Its reports print.
+    Journals = 0;
+    ListReports.PrintJournal = CountJournal;
+    Message(Desktop, evCommand, cmPrintList, nullptr);
+    ListReports.PrintJournal = nullptr;
+    EXPECT_EQ(Journals, 1);
+    // Deleting, a new receipt and saving are refused with the reason.
+    Screen.Key(kbDel);
+    Answer("Error: " + why, kbEnter);
+    Screen.Then([&] { Screen.Key(kbIns); });
+    Answer("Error: " + why, kbEnter);
+    Screen.Then([&] { Screen.Key(kbAltS); });
+    Answer("Error: " + why, kbEnter);
+    // A receipt's form opens to be looked at; storing a change is refused.
+    Screen.Then([&] { Screen.Key(kbEnter); });
+    Screen.Then([&] {
+        EXPECT_EQ(Forms().size(), 1u);
+        Screen.Keys({kbTab, kbTab, kbEnd});
+        Screen.Type("2");
+        Screen.Key(kbEnter);
+    });
+    Answer("Error: " + why, kbEnter);
+    RunProgram();
+    SetFileSystem(nullptr);
+    EXPECT_FALSE(w->Modified);
+    EXPECT_EQ(Names(*w->DataCollection), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(Bytes(Name), before);
+    EXPECT_FALSE(fs::exists(Dir + "AT199207.$$$"));
+    EXPECT_FALSE(fs::exists(Dir + "AT199207.BAK"));
+}
+
+// A file system that keeps no locks: said once, and the file is changed
+// and saved as anywhere else.
+struct TNoLocks : TFileSystem {
+    int Lock(int, int) override {
+        errno = ENOLCK;
+        return -1;
+    }
+};
+
+TEST_F(ListScenario, AFileSystemWithoutLocksSaysSoOnceAndTheFileChanges) {
+    MakeFile({Receipt("1992/07/01", "Alpha")});
+    TNoLocks noLocks;
+    SetFileSystem(&noLocks);
+    Answer("Warning: Other programs cannot be kept out of this file while it is open.\rNo locks "
+           "available",
+           kbEnter);
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    Screen.Key(kbDel);
+    Answer("Warning: Are you sure you want to delete this item?", 'y');
+    // No box follows the save: it would wait for input that never comes.
+    Screen.Then([&] { Screen.Key(kbAltS); });
+    RunProgram();
+    SetFileSystem(nullptr);
+    EXPECT_FALSE(w->Modified);
+    EXPECT_TRUE(NamesOnDisk().empty());
+}
+
+TEST_F(ListScenario, APipeIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(Name.c_str(), 0600), 0);
+    Answer("Error: Error opening file (" + Name + ").\rIt is not a regular file.", kbEnter);
+    EXPECT_EQ(OpenWindow(), nullptr);
 }
 
 } // namespace

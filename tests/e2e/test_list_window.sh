@@ -169,9 +169,10 @@ held=$(sum "$data")
 open_file
 e2e_check "a second program is told the file is in use" \
     box Error "The file is open in another program."
-e2e_keys Enter
-e2e_check "and that it could not open it" box Error "Error opening file ($data)."
 answer Enter
+# One box says why; a second one that says it failed would only repeat it.
+sleep 0.3
+e2e_check "and no second box follows" no_box
 e2e_check "no window opens there" absent "$LIST_TITLE"
 e2e_check "the file's bytes are unchanged" test "$(sum "$data")" = "$held"
 e2e_use main

@@ -3,6 +3,8 @@
 #include "help/help_contexts.h"
 #include "reports/report_fixture.h"
 #include "reports/report_screen.h"
+#include "tv/objects/dos_stream.h"
+#include "tv/objects/resource_file.h"
 
 namespace {
 
@@ -216,6 +218,32 @@ TEST_F(JournalDialogTest, APortThatCannotBePrintedToSaysWhereAndWhy) {
     PrintJournal(*c);
     EXPECT_NE(shown.find("Error Cannot print to /: Is a directory OK"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("printed"), std::string::npos) << shown;
+}
+
+// A port set to a data file, the open one or another, would turn it into
+// report text: the report is refused before anything is written.
+TEST_F(JournalDialogTest, APortSetToADataFileIsRefusedAndTheFileKept) {
+    const TScratchPorts ports(Dir);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Dir);
+    { TResourceFile file(std::make_unique<TDosStream>("AT199207.RCT", stCreate)); }
+    const std::string held = Bytes("AT199207.RCT");
+    ASSERT_EQ(held.substr(0, 4), "TWRF");
+    ::setenv("TILLWRT_LPT1", "AT199207.RCT", 1);
+    const auto c = Collection({Rcpt("1992/07/15", "    42", "Jane Doe", "10.00")});
+    std::string shown;
+    Screen.Key(kbEnter);
+    Screen.Then([&] {
+        shown = ScreenWords(Screen);
+        Screen.Key(kbEnter);
+    });
+    PrintJournal(*c);
+    std::filesystem::current_path(before);
+    EXPECT_NE(shown.find("Error Cannot print to AT199207.RCT: It is a data file, which the "
+                         "report would destroy. OK"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(Bytes((Dir / "AT199207.RCT").string()), held);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
@@ -36,10 +38,9 @@ const std::string QuoteInPlain = "a quote inside an unquoted field";
 const std::string AfterQuote = "text after a closing quote";
 const std::string Unclosed = "a quoted field that is never closed";
 
-// Every outcome of a text, up to its end. A reader that never ends fails the test
-// rather than hanging it.
-std::vector<TOutcome> ReadAll(std::string_view text) {
-    TCsvReader reader(text);
+// Every outcome of a reader over a text, up to its end. A reader that never ends fails
+// the test rather than hanging it.
+std::vector<TOutcome> ReadAll(TCsvReader& reader, std::string_view text) {
     std::vector<TOutcome> out;
     TCsvRecord rec;
     for (std::size_t guard = 0; guard <= text.size() + 1; ++guard) {
@@ -58,16 +59,49 @@ std::vector<TOutcome> ReadAll(std::string_view text) {
     return out;
 }
 
+std::vector<TOutcome> ReadAll(std::string_view text) {
+    TCsvReader reader(text);
+    return ReadAll(reader, text);
+}
+
+// A source that hands out a text at most chunk bytes a call.
+struct TPieces {
+    std::string_view Text;
+    std::size_t Chunk;
+    std::size_t At = 0;
+    std::size_t operator()(char* buf, std::size_t size) {
+        const std::size_t n = std::min({size, Chunk, Text.size() - At});
+        std::memcpy(buf, Text.data() + At, n);
+        At += n;
+        return n;
+    }
+};
+
+// The outcomes of the text read from a source, readSize bytes beyond the record held
+// at a time, so that the end of what is held falls in every place of the records.
+std::vector<TOutcome> ReadFrom(std::string_view text, std::size_t readSize,
+                               std::size_t maxRecord = TCsvReader::MaxRecordSize) {
+    TCsvReader reader(TPieces{text, readSize}, maxRecord, readSize);
+    return ReadAll(reader, text);
+}
+
+// The read sizes the tables are read with: each byte alone, pieces that fall in
+// every other place, and all at once.
+constexpr std::size_t ReadSizes[] = {1, 2, 3, 5, TCsvReader::ReadSize};
+
 struct TReadCase {
     const char* Name;
     std::string Text;
     std::vector<TOutcome> Expected;
 };
 
+// Each case read as a whole text and from a source in pieces, which must agree.
 void Check(const std::vector<TReadCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ReadAll(c.Text), c.Expected);
+        for (const std::size_t size : ReadSizes)
+            EXPECT_EQ(ReadFrom(c.Text, size), c.Expected) << "read " << size << " at a time";
     }
 }
 
@@ -159,6 +193,52 @@ TEST(CsvReaderTest, MalformedRecordsAreReportedAndPassedOver) {
          {Bad(1, QuoteInPlain), Bad(2, QuoteInPlain), Rec(3, {"e"})}},
         {"empty lines after a bad one", "\"a\"b\n\n\nc", {Bad(1, AfterQuote), Rec(4, {"c"})}},
     });
+}
+
+TEST(CsvReaderTest, ARecordPastTheLimitOfASourceEndsTheReader) {
+    // A limit of 8 bytes, from a record's first byte to its line end.
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string tooLong = "a record longer than 8 bytes; the rest of the text is not read";
+    const TReadCase cases[] = {
+        {"at the limit", "a,bcdefg\nabcdefgh", {Rec(1, {"a", "bcdefg"}), Rec(2, {"abcdefgh"})}},
+        {"line ends not counted", "abcdefgh\r\nx\r", {Rec(1, {"abcdefgh"}), Rec(2, {"x"})}},
+        {"nor empty lines before", "\n\r\n\n\n\n\nabcdefgh", {Rec(7, {"abcdefgh"})}},
+        {"nor the byte order mark", bom + "abcdefgh", {Rec(1, {"abcdefgh"})}},
+        {"quotes counted", "\"abcdef\"\n\"abcdefg\"\nz", {Rec(1, {"abcdef"}), Bad(2, tooLong)}},
+        {"one past, nothing after read", "ok\nabcdefghi\nz", {Rec(1, {"ok"}), Bad(2, tooLong)}},
+        {"one past at the end", "abcdefghi", {Bad(1, tooLong)}},
+        {"quoted line breaks counted", "\"a\nb\nc\nd\ne\"\nz", {Bad(1, tooLong)}},
+        {"a bad line's rest counted", "a\"bcdefgh\nz", {Bad(1, tooLong)}},
+        {"a bad line within it", "a\"bcdefg\nz", {Bad(1, QuoteInPlain), Rec(2, {"z"})}},
+        {"an unclosed quote is too long first",
+         "ok\n\"abcdefghijk",
+         {Rec(1, {"ok"}), Bad(2, tooLong)}},
+        {"an unclosed quote within it", "\"abcdefg", {Bad(1, Unclosed)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::size_t size : ReadSizes)
+            EXPECT_EQ(ReadFrom(c.Text, size, 8), c.Expected) << "read " << size << " at a time";
+    }
+}
+
+TEST(CsvReaderTest, AnEndlessLineIsReadOnlyUpToTheLimit) {
+    // As /dev/zero gives: one line of NUL bytes that never ends.
+    std::size_t served = 0;
+    TCsvReader reader([&served](char* buf, std::size_t size) {
+        std::memset(buf, 0, size);
+        served += size;
+        return size;
+    });
+    TCsvRecord rec;
+    ASSERT_EQ(reader.Next(rec), TCsvReader::TResult::Bad);
+    EXPECT_EQ(reader.Error().Line, 1);
+    EXPECT_EQ(reader.Error().Message,
+              "a record longer than 65536 bytes; the rest of the text is not read");
+    const std::size_t read = served;
+    EXPECT_LE(read, TCsvReader::MaxRecordSize + 2 * TCsvReader::ReadSize);
+    EXPECT_EQ(reader.Next(rec), TCsvReader::TResult::End);
+    EXPECT_EQ(served, read);
 }
 
 TEST(CsvReaderTest, OnlyARecordChangesTheCallersRecord) {
@@ -260,6 +340,7 @@ TEST(CsvWriterTest, RandomRecordsReadBackEqual) {
         }
         SCOPED_TRACE(testing::PrintToString(text));
         ASSERT_EQ(ReadAll(text), expected);
+        ASSERT_EQ(ReadFrom(text, 1 + rng() % 7), expected);
     }
 }
 

@@ -27,7 +27,7 @@ TDosStream::TDosStream(const std::string& name, std::uint16_t mode) {
         TStream::Error(stInitError, EINVAL);
         return;
     }
-    Handle = FileSystem().Open(name, flags | O_CLOEXEC, 0666);
+    Handle = Uninterrupted([&] { return FileSystem().Open(name, flags | O_CLOEXEC, 0666); });
     if (Handle < 0)
         TStream::Error(stInitError, errno);
 }
@@ -53,18 +53,14 @@ bool TDosStream::CloseHandle() {
 bool TDosStream::Lock() {
     if (Handle < 0)
         return false;
-    int rc;
-    do
-        rc = ::flock(Handle, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    return rc == 0;
+    return Uninterrupted([&] { return FileSystem().Lock(Handle, LOCK_EX | LOCK_NB); }) == 0;
 }
 
 std::size_t TDosStream::ReadUpTo(void* buf, std::size_t count) {
     auto* bytes = static_cast<char*>(buf);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(Handle, bytes + done, count - done);
+        const ssize_t n = FileSystem().Read(Handle, bytes + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -89,7 +85,7 @@ void TDosStream::DoWrite(const void* buf, std::size_t count) {
 }
 
 std::int64_t TDosStream::DoGetPos() {
-    const off_t pos = ::lseek(Handle, 0, SEEK_CUR);
+    const off_t pos = FileSystem().Seek(Handle, 0, SEEK_CUR);
     if (pos < 0) {
         Error(stError, errno);
         return -1;
@@ -99,7 +95,7 @@ std::int64_t TDosStream::DoGetPos() {
 
 std::int64_t TDosStream::DoGetSize() {
     struct stat st {};
-    if (::fstat(Handle, &st) != 0) {
+    if (FileSystem().Fstat(Handle, &st) != 0) {
         Error(stError, errno);
         return -1;
     }
@@ -107,17 +103,18 @@ std::int64_t TDosStream::DoGetSize() {
 }
 
 void TDosStream::DoSeek(std::int64_t pos) {
-    if (::lseek(Handle, static_cast<off_t>(pos), SEEK_SET) < 0)
+    if (FileSystem().Seek(Handle, static_cast<off_t>(pos), SEEK_SET) < 0)
         Error(stError, errno);
 }
 
 void TDosStream::DoTruncate() {
     const std::int64_t pos = TDosStream::DoGetPos();
-    if (pos >= 0 && FileSystem().Truncate(Handle, static_cast<off_t>(pos)) != 0)
+    if (pos >= 0 &&
+        Uninterrupted([&] { return FileSystem().Truncate(Handle, static_cast<off_t>(pos)); }) != 0)
         Error(stWriteError, errno);
 }
 
 void TDosStream::DoSync() {
-    if (FileSystem().Fsync(Handle) != 0)
+    if (Uninterrupted([&] { return FileSystem().Fsync(Handle); }) != 0)
         Error(stWriteError, errno);
 }

@@ -24,6 +24,9 @@ public:
     // another program) holds one, or the stream is not open.
     bool Lock();
 
+    // The open descriptor, -1 when there is none; it stays the stream's.
+    int GetHandle() const { return Handle; }
+
 protected:
     void DoRead(void* buf, std::size_t count) override;
     void DoWrite(const void* buf, std::size_t count) override;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char Signature[4] = {'T', 'W', 'R', 'F'};
+constexpr std::string_view Signature = TResourceFile::Signature;
 constexpr std::uint16_t Version = 2;
 // The header's bytes that its checksum covers: all but the checksum.
 constexpr std::size_t SealedHeaderSize = 12;
@@ -180,7 +180,7 @@ private:
 std::vector<std::uint8_t> HeaderBytes(std::uint32_t indexPos,
                                       const std::vector<std::uint8_t>& index) {
     TMemoryStream header;
-    header.Write(Signature, 4);
+    header.Write(Signature.data(), Signature.size());
     header.WriteU16(Version);
     header.WriteU16(0);
     header.WriteU32(indexPos);
@@ -230,7 +230,7 @@ void TResourceFile::ReadIndex() {
     header.ReadU16(); // reserved, covered by the checksum
     const std::int64_t indexPos = header.ReadU32();
     const std::uint32_t checksum = header.ReadU32();
-    if (std::memcmp(signature, Signature, 4) != 0 || version != Version)
+    if (std::memcmp(signature, Signature.data(), Signature.size()) != 0 || version != Version)
         return Damaged(0);
     if (indexPos < HeaderSize || indexPos > size - 2 || size - indexPos > MaxIndexSize)
         return Damaged(8);

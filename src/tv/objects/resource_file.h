@@ -78,6 +78,8 @@ public:
     void Flush();
 
     static constexpr std::int64_t HeaderSize = 16;
+    // The first bytes of every resource file, and so of every data file.
+    static constexpr std::string_view Signature{"TWRF", 4};
 
 private:
     struct TResourceItem {
