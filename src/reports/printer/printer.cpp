@@ -1,5 +1,9 @@
 #include "reports/printer/printer.h"
 
+#include "reports/printer/wait.h"
+#include "tv/app/program.h"
+#include "tv/core/keys.h"
+#include "tv/drivers/driver.h"
 #include "tv/objects/registry.h"
 
 #include <algorithm>
@@ -13,10 +17,63 @@ namespace {
 constexpr std::size_t PrinterBufSize = 64 * 1024;
 constexpr std::size_t MaxLine = 255;
 constexpr std::uint16_t otPrinter = 9001;
+// Long enough for the driver to tell a lone Esc from the start of a key.
+constexpr int EscWaitMs = 60;
 
 TObject* BuildNothing(TStream&) { return nullptr; }
 
 } // namespace
+
+// Hears the user while the report waits for its destination, through the
+// driver's own input and signal pipe: what it does not act on is dropped,
+// as keys typed at a busy program are.
+class TPrinter::TWatch final : public TPrinterWatch {
+public:
+    bool HungUp = false;
+    int Signal = 0; // as TProgramHangup has it
+
+    std::vector<int> WakeFds() override {
+        TDriver* d = GetDriver();
+        return d ? d->WakeFds() : std::vector<int>{};
+    }
+
+    std::string Check(bool woken) override {
+        TDriver* d = GetDriver();
+        if (!d)
+            return {};
+        TDriverInput in;
+        int timeoutMs = woken ? EscWaitMs : 0;
+        while (d->WaitInput(in, timeoutMs)) {
+            timeoutMs = 0;
+            switch (in.Kind) {
+            case TDriverInput::Key:
+                if (in.KeyCode == kbEsc)
+                    return "stopped with Esc";
+                break;
+            case TDriverInput::Interrupt:
+                return "stopped with Ctrl-C";
+            case TDriverInput::Hangup:
+                HungUp = true;
+                Signal = in.Signal;
+                return "the program was told to end";
+            case TDriverInput::Resize:
+                if (Application) {
+                    Application->Resized();
+                    Application->Flush();
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return {};
+    }
+
+    // The way out comes first: a long command name may not fit.
+    void Waiting(const std::string& awaited) override {
+        WaitNote("Esc stops printing.\r\x03Waiting for " + awaited + ".");
+    }
+};
 
 const TStreamRec RPrinter{otPrinter, BuildNothing, "TPrinter"};
 
@@ -26,33 +83,83 @@ TPrinter::TPrinter(std::string_view fileName) : TPrinter(new TPrinterPort, fileN
 
 // The port is opened before the stream, which takes over its descriptor.
 TPrinter::TPrinter(TPrinterPort* port, std::string_view fileName)
-    : TBufStream(port->Open(fileName), PrinterBufSize), Port(port), Label(Port->Destination()) {
+    : TPrinter(port, port->Open(fileName)) {
     if (Status != stOk)
         Reason = Port->Reason();
+    else if (GetDriver()) {
+        Watch = std::make_unique<TWatch>();
+        Port->SetWatch(Watch.get());
+    }
+}
+
+TPrinter::TPrinter(TPrinterPort* port, int handle)
+    : TDosStream(handle), Port(port), Handle(handle), Label(Port->Destination()),
+      Opened(Status == stOk) {
+    Buffer.reserve(PrinterBufSize);
 }
 
 TPrinter::TPrinter(int handle, std::string label)
-    : TBufStream(handle, PrinterBufSize), Label(std::move(label)) {
+    : TDosStream(handle), Port(std::make_unique<TPrinterPort>()), Handle(handle),
+      Label(std::move(label)), Opened(Status == stOk) {
     if (Status != stOk)
         Reason = std::strerror(ErrorInfo);
+    Port->Adopt(Label);
+    Buffer.reserve(PrinterBufSize);
 }
 
-TPrinter::~TPrinter() { Close(); }
+TPrinter::~TPrinter() { Finish(); }
+
+void TPrinter::DoWrite(const void* buf, std::size_t count) {
+    const auto* bytes = static_cast<const char*>(buf);
+    if (Buffer.size() + count > PrinterBufSize) {
+        DoFlush();
+        if (Status != stOk)
+            return;
+    }
+    if (count >= PrinterBufSize)
+        Send(bytes, count);
+    else
+        Buffer.append(bytes, count);
+}
+
+void TPrinter::DoFlush() {
+    if (Buffer.empty())
+        return;
+    Send(Buffer.data(), Buffer.size());
+    Buffer.clear();
+}
+
+void TPrinter::Send(const char* bytes, std::size_t count) {
+    if (Port->Write(Handle, bytes, count))
+        return;
+    const int err = errno;
+    Reason = Port->Reason();
+    Error(stWriteError, err);
+}
 
 bool TPrinter::Close() {
+    const bool closed = Finish();
+    if (Watch && Watch->HungUp) {
+        // Once: a later call only repeats the answer.
+        Watch->HungUp = false;
+        throw TProgramHangup{Watch->Signal};
+    }
+    return closed;
+}
+
+bool TPrinter::Finish() {
     if (Closed)
         return CloseResult;
     Closed = true;
-    const bool opened = Reason.empty();
     if (Status == stOk)
         Flush();
-    if (Status != stOk && opened)
+    if (Status != stOk && Reason.empty())
         Reason = std::strerror(ErrorInfo);
     // The command reads to the end of its input only once the pipe is closed.
     if (!CloseHandle() && Reason.empty())
         Reason = std::strerror(errno);
     // A command that failed says more than the broken pipe it left behind.
-    if (Port && opened && !Port->Finish())
+    if (Opened && !Port->Finish())
         Reason = Port->Reason();
     CloseResult = Reason.empty();
     return CloseResult;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dos/printer_port.h"
-#include "tv/objects/buf_stream.h"
+#include "tv/objects/dos_stream.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,12 @@ inline constexpr std::string_view CarriageReturn = "\r";
 //
 // A destination that cannot be opened, and a write that fails, leave Status
 // non-zero; the writer then writes nothing more, and Close tells why.
-class TPrinter : public TBufStream {
+//
+// While the program's terminal is up, a destination that holds the report
+// up is watched: Esc (or Ctrl-C) gives the report up, a resize lays the
+// screen out again, and SIGTERM or SIGHUP gives it up and ends the program
+// from Close.
+class TPrinter : public TDosStream {
 public:
     // Opens a port (LPT1 to LPT3) or a file; see TPrinterPort.
     explicit TPrinter(std::string_view fileName);
@@ -50,19 +55,35 @@ public:
     // Writes what is buffered, closes the destination and waits for its
     // command. False when the open, a write or the command failed; Failure
     // then gives the system's reason. A second call only repeats the answer.
+    // The first call throws TProgramHangup, once all is closed, when SIGTERM
+    // or SIGHUP came or the terminal went away while the report waited.
     bool Close();
     const std::string& Destination() const { return Label; }
     const std::string& Failure() const { return Reason; }
 
+protected:
+    void DoWrite(const void* buf, std::size_t count) override;
+    void DoFlush() override;
+
 private:
+    class TWatch;
+
     TPrinter(TPrinterPort* port, std::string_view fileName);
+    TPrinter(TPrinterPort* port, int handle);
 
     bool PageFull() const;
     void Put(std::string_view text);
+    void Send(const char* bytes, std::size_t count);
+    // Close without the hangup, as the destructor needs it.
+    bool Finish();
 
+    std::unique_ptr<TWatch> Watch; // outlives the port that points to it
     std::unique_ptr<TPrinterPort> Port;
+    int Handle; // owned by the stream
+    std::string Buffer;
     std::string Label;
     std::string Reason;
+    bool Opened = false;
     bool Closed = false;
     bool CloseResult = true;
 };

@@ -8,6 +8,15 @@
 
 #include <string>
 
+namespace {
+
+// The window of the last Wait and its text, while it is up: a window taken
+// down some other way is no longer on the desktop.
+TWindow* Current = nullptr;
+std::string CurrentMsg;
+
+} // namespace
+
 TWindow* Wait(std::string_view msg) {
     // Without a desktop there is nobody to show it to.
     if (!Desktop)
@@ -17,8 +26,11 @@ TWindow* Wait(std::string_view msg) {
     w->State &= ~sfShadow;
     w->Options |= ofCentered;
     w->Flags = wfClose;
-    w->Insert(new TStaticText(TRect(1, 2, 49, 5), "\x03" + std::string(msg)));
+    auto* text = new TStaticText(TRect(1, 2, 49, 5), "\x03" + std::string(msg));
+    w->Insert(text);
     Desktop->Insert(w);
+    Current = w;
+    CurrentMsg = text->Text;
     // The work runs without returning to the event loop; show the window now.
     if (Application)
         Application->Flush();
@@ -26,6 +38,21 @@ TWindow* Wait(std::string_view msg) {
 }
 
 void CloseWait(TWindow* w) {
+    if (w && w == Current)
+        Current = nullptr;
     if (w)
         Message(w, evCommand, cmClose, nullptr);
+}
+
+void WaitNote(std::string_view note) {
+    if (!Current || !Desktop || Desktop->IndexOf(Current) < 0)
+        return;
+    auto* text = static_cast<TStaticText*>(
+        Current->FirstThat([](TView* v) { return dynamic_cast<TStaticText*>(v) != nullptr; }));
+    if (!text)
+        return;
+    text->Text = CurrentMsg + "\r\x03" + std::string(note);
+    text->DrawView();
+    if (Application)
+        Application->Flush();
 }

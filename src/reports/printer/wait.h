@@ -10,3 +10,6 @@ class TWindow;
 // desktop Wait shows nothing and returns nullptr.
 TWindow* Wait(std::string_view msg);
 void CloseWait(TWindow* w);
+// Adds a line to the window of the last Wait that is still up, drawn on the
+// terminal at once, such as what a report waits for; nothing without one.
+void WaitNote(std::string_view note);

@@ -64,6 +64,9 @@ public:
 
     // True when an event waits, without waiting for one.
     bool EventAvail() override;
+    // Lays the program out at the driver's screen size, after a resize that
+    // a wait outside the event loop took from the driver.
+    void Resized();
 
     virtual TStatusLine* InitStatusLine(TRect r);
     virtual TMenuBar* InitMenuBar(TRect r);
@@ -74,7 +77,6 @@ protected:
 
 private:
     void Compose();
-    void Resized();
     // Turns driver input other than a resize into an event; false when it
     // yields none.
     bool TakeInput(TDriverInput& in, TEvent& event);

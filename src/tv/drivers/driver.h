@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a driver reads from the terminal. Mouse input is reported as the
 // pointer's position and the buttons held now; the event queue turns changes
@@ -46,6 +47,11 @@ public:
     // nothing arrived. Never busy-waits.
     virtual bool WaitInput(TDriverInput& in, int timeoutMs) = 0;
     virtual std::uint64_t NowMs() const = 0;
+    // The descriptors that turn readable when WaitInput has input or a
+    // signal to give, for a wait outside the event loop that must still hear
+    // the user (a report held up by its printer). None for a driver without
+    // them, whose input such a wait looks for now and then instead.
+    virtual std::vector<int> WakeFds() const { return {}; }
 };
 
 // The driver the framework uses; set before the application is built.

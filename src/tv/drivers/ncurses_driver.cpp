@@ -417,6 +417,8 @@ bool TNcursesDriver::TakeReady(TDriverInput& in) {
     return true;
 }
 
+std::vector<int> TNcursesDriver::WakeFds() const { return {InFd, Signals->Fd()}; }
+
 bool TNcursesDriver::WaitInput(TDriverInput& in, int timeoutMs) {
     const std::uint64_t start = NowMs();
     for (;;) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class TSignalPipe;
 class TTerminalRestore;
@@ -56,6 +57,7 @@ public:
     void Flush() override;
     bool WaitInput(TDriverInput& in, int timeoutMs) override;
     std::uint64_t NowMs() const override;
+    std::vector<int> WakeFds() const override;
 
     // How an attribute byte shows on a terminal with the given number of
     // colours: curses colour numbers (-1 without colour) and video

@@ -3,9 +3,17 @@
 #include "dos/files.h"
 #include "reports/printer/wait.h"
 #include "reports/report_fixture.h"
+#include "reports/report_screen.h"
+#include "tv/app/program.h"
+#include "tv/core/keys.h"
+#include "tv/drivers/driver.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <deque>
+#include <sys/wait.h>
 
 namespace {
 
@@ -158,6 +166,143 @@ TEST(WaitTest, WithoutADesktopShowsNothing) {
     TWindow* w = Wait("Printing ...");
     EXPECT_EQ(w, nullptr);
     CloseWait(w);
+}
+
+// A terminal that gives the writer the inputs queued, one at each look,
+// and nothing more; it has no descriptors, so it is looked at now and then.
+struct TQueuedInput : TDriver {
+    std::deque<TDriverInput> Inputs;
+    int Looks = 0;
+    TPoint ScreenSize() const override { return {80, 25}; }
+    int ColorCount() const override { return 16; }
+    void WriteRun(int, int, const TCell*, int) override {}
+    void SetCursor(int, int, bool, bool) override {}
+    void Flush() override {}
+    bool WaitInput(TDriverInput& in, int) override {
+        ++Looks;
+        if (Inputs.empty())
+            return false;
+        in = Inputs.front();
+        Inputs.pop_front();
+        return true;
+    }
+    std::uint64_t NowMs() const override { return 0; }
+
+    void Key(std::uint16_t code) {
+        TDriverInput in;
+        in.Kind = TDriverInput::Key;
+        in.KeyCode = code;
+        Inputs.push_back(in);
+    }
+};
+
+// A report to a printer that never reads, while the program's terminal is
+// up: the keys typed at the waiting writer go unheeded but Esc, which gives
+// the report up at once, the stall limit notwithstanding.
+TEST_F(PrinterTest, EscGivesUpAReportHeldUpByItsPrinter) {
+    TQueuedInput terminal;
+    terminal.Key('a');
+    terminal.Key(kbEnter);
+    terminal.Key(kbEsc);
+    SetDriver(&terminal);
+    ::setenv("TILLWRT_LPT1", "|sleep 100000", 1);
+    const auto start = std::chrono::steady_clock::now();
+    bool closed;
+    std::string failure;
+    {
+        TPrinter p("LPT1");
+        for (int i = 0; i < 20000 && p.Status == 0; ++i)
+            p.Print(std::string(70, 'w'));
+        EXPECT_NE(p.Status, 0);
+        closed = p.Close();
+        failure = p.Failure();
+        EXPECT_EQ(p.Destination(), "|sleep 100000");
+    }
+    SetDriver(nullptr);
+    ::unsetenv("TILLWRT_LPT1");
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(failure, "stopped with Esc while waiting for sleep to read the report");
+    EXPECT_TRUE(terminal.Inputs.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the command was ended";
+}
+
+// SIGTERM, SIGHUP or a terminal gone while a report waits: the report is
+// given up and its command ended, and Close hands the hangup on to end the
+// program as the event loop would.
+TEST_F(PrinterTest, AHangupWhileAReportWaitsEndsTheProgramFromClose) {
+    for (const int sig : {SIGTERM, SIGHUP, 0}) {
+        SCOPED_TRACE(sig);
+        TQueuedInput terminal;
+        TDriverInput hangup;
+        hangup.Kind = TDriverInput::Hangup;
+        hangup.Signal = sig;
+        terminal.Inputs.push_back(hangup);
+        SetDriver(&terminal);
+        ::setenv("TILLWRT_LPT1", "|sh -c 'cat >/dev/null; sleep 100000'", 1);
+        int caught = -1;
+        {
+            TPrinter p("LPT1");
+            p.Print("a short report, all read");
+            try {
+                p.Close();
+            } catch (const TProgramHangup& h) {
+                caught = h.Signal;
+            }
+            EXPECT_FALSE(p.Close()) << "a second call repeats the answer";
+        }
+        SetDriver(nullptr);
+        ::unsetenv("TILLWRT_LPT1");
+        EXPECT_EQ(caught, sig);
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the command was ended";
+    }
+}
+
+// A report that its destination takes in time never looks at the terminal.
+TEST_F(PrinterTest, AReportThatGoesThroughLeavesTheInputAlone) {
+    TQueuedInput terminal;
+    terminal.Key(kbEsc);
+    SetDriver(&terminal);
+    const std::string name = (Dir / "fast.prn").string();
+    bool closed;
+    {
+        TPrinter p(name);
+        for (int i = 0; i < 20000; ++i)
+            p.Print(std::string(70, 'f'));
+        closed = p.Close();
+    }
+    SetDriver(nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(terminal.Looks, 0);
+    EXPECT_EQ(terminal.Inputs.size(), 1u);
+}
+
+using PrinterScreenTest = WithScreen<ReportTest>;
+
+// The progress window tells of a wait that lasts, and of the way out.
+TEST_F(PrinterScreenTest, TheProgressWindowTellsWhatALastingWaitWaitsFor) {
+    TPrinterPort::SetStallLimit(1300);
+    ::setenv("TILLWRT_LPT1", "|sleep 100000", 1);
+    TWindow* wait = Wait("Printing ...");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_FALSE(Screen.Contains("Esc stops printing."));
+    {
+        TPrinter p("LPT1");
+        for (int i = 0; i < 20000 && p.Status == 0; ++i)
+            p.Print(std::string(70, 'n'));
+        EXPECT_FALSE(p.Close());
+        EXPECT_EQ(p.Failure(), "gave up after 1300 ms waiting for sleep to read the report");
+    }
+    TPrinterPort::SetStallLimit(TPrinterPort::DefaultStallLimitMs);
+    ::unsetenv("TILLWRT_LPT1");
+    EXPECT_TRUE(Screen.Contains("Printing ..."));
+    EXPECT_TRUE(Screen.Contains("Esc stops printing."));
+    EXPECT_TRUE(Screen.Contains("Waiting for sleep to read the report."));
+    CloseWait(wait);
+    // A window taken down hears of no more waits.
+    WaitNote("stale");
+    App->Flush();
+    EXPECT_FALSE(Screen.Contains("stale"));
 }
 
 } // namespace
