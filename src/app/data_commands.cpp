@@ -101,20 +101,15 @@ int NewCommand(int argc, char** argv) {
     RegisterProgramTypes();
     // The system's reason for the stream's first failure.
     int failure = 0;
-    auto stream = std::make_unique<TReportStream>(name, stCreate, DataFileBufSize,
-                                                  [&failure](int, int info) { failure = info; });
-    if (!WriteNewDataFile(std::move(stream), business, static_cast<std::uint16_t>(rec.Year),
-                          static_cast<std::uint16_t>(rec.Month + 1))) {
-        DeleteFile(name);
-        Complain("cannot write " + name + ": " + std::strerror(failure != 0 ? failure : EIO));
-        return OutputFailed;
-    }
-    // The new name lasts through a crash only once its folder is synced, as
-    // after a save.
-    if (!SyncDir(FSplit(name).Dir)) {
-        const int error = errno;
-        DeleteFile(name);
-        Complain("cannot write " + name + ": " + std::strerror(error != 0 ? error : EIO));
+    bool exists = false;
+    if (!CreateDataFile(name, business, static_cast<std::uint16_t>(rec.Year),
+                        static_cast<std::uint16_t>(rec.Month + 1),
+                        [&failure](int, int info) { failure = info; }, exists)) {
+        if (exists) {
+            Complain(name + ": There is already a file for this fiscal year.");
+            return Refused;
+        }
+        Complain("cannot write " + name + ": " + std::strerror(failure > 0 ? failure : EIO));
         return OutputFailed;
     }
     std::printf("%s\n", name.c_str());

@@ -24,6 +24,8 @@
 #include "tv/objects/memory.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -151,6 +153,60 @@ std::string FiscalYearFileName(std::string_view businessName, int year, int mont
     return initials + digits + ".RCT";
 }
 
+bool CreateDataFile(const std::string& name, std::string_view businessName, std::uint16_t year,
+                    std::uint16_t month, const std::function<void(int code, int info)>& report,
+                    bool& exists) {
+    exists = false;
+    TFileSystem& fs = FileSystem();
+    const std::string temp = name + ".$$$";
+    // No data file has this name yet, so whatever holds the temporary name
+    // is a leftover, or was planted.
+    if (Uninterrupted([&] { return fs.Unlink(temp); }) != 0 && errno != ENOENT) {
+        report(stInitError, errno);
+        return false;
+    }
+    const int fd = Uninterrupted([&] {
+        return fs.Open(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    });
+    if (fd < 0) {
+        report(stInitError, errno);
+        return false;
+    }
+    if (!WriteNewDataFile(std::make_unique<TReportStream>(fd, DataFileBufSize, report),
+                          businessName, year, month)) {
+        fs.Unlink(temp);
+        return false;
+    }
+    bool linked = Uninterrupted([&] { return fs.Link(temp, name); }) == 0;
+    int error = errno;
+    if (!linked && (error == EPERM || error == EOPNOTSUPP || error == ENOSYS)) {
+        // A file system without second names: the temporary file is
+        // renamed, once the name is seen to be free still.
+        struct stat taken {};
+        if (fs.Stat(name, &taken) == 0) {
+            error = EEXIST;
+        } else {
+            linked = Uninterrupted([&] { return fs.Rename(temp, name); }) == 0;
+            error = errno;
+        }
+    }
+    fs.Unlink(temp);
+    if (!linked) {
+        exists = error == EEXIST;
+        if (!exists)
+            report(stWriteError, error);
+        return false;
+    }
+    // The new name lasts through a crash only once its folder is synced.
+    if (!SyncDir(FSplit(name).Dir)) {
+        const int syncError = errno != 0 ? errno : EIO;
+        fs.Unlink(name);
+        report(stWriteError, syncError);
+        return false;
+    }
+    return true;
+}
+
 void CreateFiscalYearFile() {
     if (!RcptApp)
         return;
@@ -164,23 +220,15 @@ void CreateFiscalYearFile() {
         MessageBox("There is already a file for this fiscal year.", mfError | mfOKButton);
         return;
     }
-    // The stream shows its error with the system's reason; a half-written
-    // file must not stay to be taken for a good one.
+    // The stream error with the system's reason.
     const auto report = [](int code, int info) {
         MessageBox(StreamErrorText(code, info) +
                        (info > 0 ? std::string("\r") + std::strerror(info) : std::string()),
                    mfError | mfOKButton);
     };
-    if (!WriteNewDataFile(std::make_unique<TReportStream>(name, stCreate, DataFileBufSize, report),
-                          business, static_cast<std::uint16_t>(rec.Year),
-                          static_cast<std::uint16_t>(rec.Month + 1))) {
-        DeleteFile(name);
-        return;
-    }
-    // The new name lasts through a crash only once its folder is synced.
-    if (!SyncDir(FSplit(name).Dir)) {
-        const int error = errno;
-        DeleteFile(name);
-        report(stWriteError, error);
-    }
+    bool exists = false;
+    if (!CreateDataFile(name, business, static_cast<std::uint16_t>(rec.Year),
+                        static_cast<std::uint16_t>(rec.Month + 1), report, exists) &&
+        exists)
+        MessageBox("There is already a file for this fiscal year.", mfError | mfOKButton);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,16 @@ struct TNewFileRec {
 };
 #pragma pack(pop)
 static_assert(sizeof(TNewFileRec) == 4 + 2 + 81);
+
+// Writes the new data file name for a business's fiscal year whole or not at
+// all: under name.$$$ beside it, created afresh and never through a link,
+// synced, then given the name with a second link, which never replaces a
+// file that took the name meanwhile, and the folder synced. False when it
+// was not made: exists tells that the name was taken; otherwise report was
+// told of the first failure (a stream error code and the system's error).
+bool CreateDataFile(const std::string& name, std::string_view businessName, std::uint16_t year,
+                    std::uint16_t month, const std::function<void(int code, int info)>& report,
+                    bool& exists);
 
 // Whether the fiscal year from month (1 to 12) of year ends by 12/31/9999,
 // the last day a stored date can name.

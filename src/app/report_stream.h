@@ -25,6 +25,13 @@ public:
             Report(Status, ErrorInfo);
     }
 
+    // A stream on a file the caller opened, which it now owns.
+    TReportStream(int handle, std::size_t bufSize, TReport report = ShowError)
+        : TBufStream(handle, bufSize), Report(std::move(report)) {
+        if (Status != stOk)
+            Report(Status, ErrorInfo);
+    }
+
     void Error(int code, int info) override;
 
     // The stream error message in an error box.

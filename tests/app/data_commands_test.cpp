@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
@@ -163,6 +164,55 @@ TEST_F(DataCommandTest, ANewFileThatCannotBeWrittenIsRemoved) {
     }
     EXPECT_EQ(Err, "tillwrt: cannot write AT199207.RCT: Input/output error\n");
     EXPECT_FALSE(fs::exists(Data));
+}
+
+// Every call of new made to fail, once or from then on, with each error a
+// disk gives: the file is made whole, or it is not there and the message
+// gives the system's reason; an interruption is no failure.
+TEST_F(DataCommandTest, NewAtAnyFailingCallMakesAWholeFileOrNoneAndSaysWhy) {
+    const std::vector<std::string> words{"new",  "--business", "Acme Tools", "--year",
+                                         "1992", "--month",    "7"};
+    TFaultFileSystem counter;
+    {
+        TFileSystemGuard guard(&counter);
+        ASSERT_EQ(Run(words, Dir), 0) << Err;
+    }
+    ASSERT_GT(counter.Calls, 3);
+    for (const int error : {ENOSPC, EIO, EROFS, EACCES, EDQUOT, EINTR})
+        for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen})
+            for (int target = 1; target <= counter.Calls; ++target) {
+                // A signal interrupts one call, not every call for ever.
+                if (error == EINTR && mode == TFaultFileSystem::FailFromThen)
+                    continue;
+                SCOPED_TRACE(testing::Message() << std::strerror(error) << ", mode " << mode
+                                                << ", call " << target);
+                fs::remove(Data);
+                TFaultFileSystem faults;
+                faults.Mode = mode;
+                faults.Target = target;
+                faults.Error = error;
+                int code = 0;
+                {
+                    TFileSystemGuard guard(&faults);
+                    code = Run(words, Dir);
+                }
+                if (error == EINTR)
+                    EXPECT_EQ(code, 0) << Err;
+                if (code == 0) {
+                    EXPECT_EQ(Receipts(Data), std::vector<std::string>{});
+                    continue;
+                }
+                EXPECT_EQ(code, 1);
+                EXPECT_EQ(Out, "");
+                EXPECT_EQ(Err, "tillwrt: cannot write AT199207.RCT: " +
+                                   std::string(std::strerror(error)) + "\n");
+                // The name never holds part of a file: at most the whole
+                // one, when the disk would not even let it be removed.
+                if (fs::exists(Data)) {
+                    EXPECT_EQ(mode, TFaultFileSystem::FailFromThen);
+                    EXPECT_EQ(Receipts(Data), std::vector<std::string>{});
+                }
+            }
 }
 
 TEST_F(DataCommandTest, ExportWritesTheReceiptsInTheCollectionsOrder) {
@@ -541,7 +591,7 @@ TEST_F(DataCommandTest, NewSyncsTheFileAndThenItsFolder) {
         EXPECT_EQ(Run(words, Dir), 0) << Err;
     }
     EXPECT_EQ(watch.Events,
-              (std::vector<std::string>{"create AT199207.RCT", "sync file", "sync folder"}));
+              (std::vector<std::string>{"create AT199207.RCT.$$$", "sync file", "sync folder"}));
     fs::remove(Data);
     TFailingCall failing;
     failing.Call = "sync folder";

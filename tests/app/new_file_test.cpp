@@ -194,7 +194,7 @@ TEST_F(NewFileTest, TheNewFileIsSyncedAndThenItsFolder) {
     });
     Screen.Then([&] {
         EXPECT_EQ(watch.Events,
-                  (std::vector<std::string>{"create AT199207.RCT", "sync file", "sync folder"}));
+                  (std::vector<std::string>{"create AT199207.RCT.$$$", "sync file", "sync folder"}));
         EXPECT_TRUE(fs::exists(Dir / "AT199207.RCT"));
         fs::remove(Dir / "AT199207.RCT");
         watch.FailFolder = true;
