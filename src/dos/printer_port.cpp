@@ -230,7 +230,8 @@ int TPrinterPort::Open(std::string_view name) {
     DestinationText = Resolve(name, command);
     if (command)
         return OpenCommand(std::string_view(DestinationText).substr(1));
-    const int fd = FileSystem().Open(DestinationText, OpenFlags, 0666);
+    const int fd =
+        Uninterrupted([&] { return FileSystem().Open(DestinationText, OpenFlags, 0666); });
     if (fd < 0) {
         const int err = errno;
         ReasonText = err == ENXIO && IsFifo(DestinationText)

@@ -47,7 +47,10 @@ bool TDosStream::CloseHandle() {
         return true;
     const int rc = FileSystem().Close(Handle);
     Handle = -1;
-    return rc == 0;
+    // An interrupted close has closed the descriptor all the same, and what
+    // was written stays written: it must not be closed again, nor counted a
+    // failure.
+    return rc == 0 || errno == EINTR;
 }
 
 bool TDosStream::Lock() {

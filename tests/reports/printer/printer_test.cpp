@@ -1,5 +1,6 @@
 #include "reports/printer/printer.h"
 
+#include "database/fault_file_system.h"
 #include "dos/files.h"
 #include "reports/printer/wait.h"
 #include "reports/report_fixture.h"
@@ -140,6 +141,52 @@ TEST_F(PrinterTest, AFailedWriteStopsTheReportAndIsReported) {
     EXPECT_FALSE(closed);
     EXPECT_EQ(failure, std::strerror(ENOSPC));
     EXPECT_EQ(std::filesystem::file_size(name), disk.Written);
+}
+
+// Every call of a report to a file made to fail, once or from then on, with
+// each error a disk gives: the report is there whole and said to be, or it is
+// said to have failed with the system's reason; an interruption is no failure.
+TEST_F(PrinterTest, AFailureAtAnyCallIsReportedWithItsReasonNeverAsPrinted) {
+    const std::string name = (Dir / "sweep.prn").string();
+    const auto print = [&](std::string& failure) {
+        TPrinter p(name);
+        for (int i = 0; i < 3000; ++i)
+            p.Print("line " + std::to_string(i));
+        const bool closed = p.Close();
+        failure = p.Failure();
+        return closed;
+    };
+    std::string failure;
+    TFaultFileSystem counter;
+    SetFileSystem(&counter);
+    ASSERT_TRUE(print(failure)) << failure;
+    SetFileSystem(nullptr);
+    const std::string whole = Bytes(name);
+    ASSERT_GT(counter.Calls, 2);
+    for (const int error : {ENOSPC, EIO, EROFS, EACCES, EDQUOT, EINTR})
+        for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen})
+            for (int target = 1; target <= counter.Calls; ++target) {
+                // A signal interrupts one call, not every call for ever.
+                if (error == EINTR && mode == TFaultFileSystem::FailFromThen)
+                    continue;
+                SCOPED_TRACE(testing::Message() << std::strerror(error) << ", mode " << mode
+                                                << ", call " << target);
+                std::filesystem::remove(name);
+                TFaultFileSystem faults;
+                faults.Mode = mode;
+                faults.Target = target;
+                faults.Error = error;
+                SetFileSystem(&faults);
+                const bool closed = print(failure);
+                SetFileSystem(nullptr);
+                if (error == EINTR) {
+                    EXPECT_TRUE(closed) << failure;
+                }
+                if (closed)
+                    EXPECT_EQ(Bytes(name), whole);
+                else
+                    EXPECT_EQ(failure, std::strerror(error));
+            }
 }
 
 TEST_F(PrinterTest, PortsAreTheirFilesUnlessASettingNamesAnother) {
