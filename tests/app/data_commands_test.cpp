@@ -196,8 +196,9 @@ TEST_F(DataCommandTest, NewAtAnyFailingCallMakesAWholeFileOrNoneAndSaysWhy) {
                     TFileSystemGuard guard(&faults);
                     code = Run(words, Dir);
                 }
-                if (error == EINTR)
+                if (error == EINTR) {
                     EXPECT_EQ(code, 0) << Err;
+                }
                 if (code == 0) {
                     EXPECT_EQ(Receipts(Data), std::vector<std::string>{});
                     continue;

@@ -182,10 +182,11 @@ TEST_F(PrinterTest, AFailureAtAnyCallIsReportedWithItsReasonNeverAsPrinted) {
                 if (error == EINTR) {
                     EXPECT_TRUE(closed) << failure;
                 }
-                if (closed)
+                if (closed) {
                     EXPECT_EQ(Bytes(name), whole);
-                else
+                } else {
                     EXPECT_EQ(failure, std::strerror(error));
+                }
             }
 }
 
