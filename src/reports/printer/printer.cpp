@@ -93,44 +93,21 @@ TPrinter::TPrinter(TPrinterPort* port, std::string_view fileName)
 }
 
 TPrinter::TPrinter(TPrinterPort* port, int handle)
-    : TDosStream(handle), Port(port), Handle(handle), Label(Port->Destination()),
-      Opened(Status == stOk) {
-    Buffer.reserve(PrinterBufSize);
-}
+    : TBufStream(handle, PrinterBufSize), Port(port), Label(Port->Destination()),
+      Opened(Status == stOk) {}
 
 TPrinter::TPrinter(int handle, std::string label)
-    : TDosStream(handle), Port(std::make_unique<TPrinterPort>()), Handle(handle),
+    : TBufStream(handle, PrinterBufSize), Port(std::make_unique<TPrinterPort>()),
       Label(std::move(label)), Opened(Status == stOk) {
     if (Status != stOk)
         Reason = std::strerror(ErrorInfo);
     Port->Adopt(Label);
-    Buffer.reserve(PrinterBufSize);
 }
 
 TPrinter::~TPrinter() { Finish(); }
 
-void TPrinter::DoWrite(const void* buf, std::size_t count) {
-    const auto* bytes = static_cast<const char*>(buf);
-    if (Buffer.size() + count > PrinterBufSize) {
-        DoFlush();
-        if (Status != stOk)
-            return;
-    }
-    if (count >= PrinterBufSize)
-        Send(bytes, count);
-    else
-        Buffer.append(bytes, count);
-}
-
-void TPrinter::DoFlush() {
-    if (Buffer.empty())
-        return;
-    Send(Buffer.data(), Buffer.size());
-    Buffer.clear();
-}
-
-void TPrinter::Send(const char* bytes, std::size_t count) {
-    if (Port->Write(Handle, bytes, count))
+void TPrinter::WriteHandle(const void* buf, std::size_t count) {
+    if (Port->Write(GetHandle(), buf, count))
         return;
     const int err = errno;
     Reason = Port->Reason();

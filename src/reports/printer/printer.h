@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dos/printer_port.h"
-#include "tv/objects/dos_stream.h"
+#include "tv/objects/buf_stream.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +28,7 @@ inline constexpr std::string_view CarriageReturn = "\r";
 // up is watched: Esc (or Ctrl-C) gives the report up, a resize lays the
 // screen out again, and SIGTERM or SIGHUP gives it up and ends the program
 // from Close.
-class TPrinter : public TDosStream {
+class TPrinter : public TBufStream {
 public:
     // Opens a port (LPT1 to LPT3) or a file; see TPrinterPort.
     explicit TPrinter(std::string_view fileName);
@@ -62,8 +62,8 @@ public:
     const std::string& Failure() const { return Reason; }
 
 protected:
-    void DoWrite(const void* buf, std::size_t count) override;
-    void DoFlush() override;
+    // Through the port, which waits on a destination that is slow to take it.
+    void WriteHandle(const void* buf, std::size_t count) override;
 
 private:
     class TWatch;
@@ -73,14 +73,11 @@ private:
 
     bool PageFull() const;
     void Put(std::string_view text);
-    void Send(const char* bytes, std::size_t count);
     // Close without the hangup, as the destructor needs it.
     bool Finish();
 
     std::unique_ptr<TWatch> Watch; // outlives the port that points to it
     std::unique_ptr<TPrinterPort> Port;
-    int Handle; // owned by the stream
-    std::string Buffer;
     std::string Label;
     std::string Reason;
     bool Opened = false;

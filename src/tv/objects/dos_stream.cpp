@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,12 +52,6 @@ bool TDosStream::CloseHandle() {
     return rc == 0 || errno == EINTR;
 }
 
-bool TDosStream::Lock() {
-    if (Handle < 0)
-        return false;
-    return Uninterrupted([&] { return FileSystem().Lock(Handle, LOCK_EX | LOCK_NB); }) == 0;
-}
-
 std::size_t TDosStream::ReadUpTo(void* buf, std::size_t count) {
     auto* bytes = static_cast<char*>(buf);
     std::size_t done = 0;
@@ -82,7 +75,9 @@ void TDosStream::DoRead(void* buf, std::size_t count) {
         Error(stReadError, 0);
 }
 
-void TDosStream::DoWrite(const void* buf, std::size_t count) {
+void TDosStream::DoWrite(const void* buf, std::size_t count) { WriteHandle(buf, count); }
+
+void TDosStream::WriteHandle(const void* buf, std::size_t count) {
     if (!WriteAll(Handle, buf, count))
         Error(stWriteError, errno);
 }

@@ -19,17 +19,17 @@ public:
     explicit TDosStream(int handle);
     ~TDosStream() override;
 
-    // Takes an advisory lock on the file for as long as the stream keeps it
-    // open, without waiting; false when another open stream (of this or
-    // another program) holds one, or the stream is not open.
-    bool Lock();
-
     // The open descriptor, -1 when there is none; it stays the stream's.
     int GetHandle() const { return Handle; }
 
 protected:
     void DoRead(void* buf, std::size_t count) override;
     void DoWrite(const void* buf, std::size_t count) override;
+    // Puts count bytes into the descriptor, every one of them or an error:
+    // each write of the stream, buffered or not, ends here, so a stream
+    // whose descriptor must be written otherwise (one that waits on a
+    // printer) changes only this.
+    virtual void WriteHandle(const void* buf, std::size_t count);
     std::int64_t DoGetPos() override;
     std::int64_t DoGetSize() override;
     void DoSeek(std::int64_t pos) override;
