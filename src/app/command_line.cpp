@@ -7,6 +7,7 @@
 #include "fields/key_input_line.h"
 #include "fields/num_input_line.h"
 #include "fields/right_input_line.h"
+#include "reports/report_support.h"
 #include "tv/controls/radio_buttons.h"
 #include "tv/core/draw_buffer.h"
 #include "tv/drivers/cp437.h"
@@ -258,6 +259,18 @@ bool SetFieldValue(TView& control, std::string_view value, std::uint8_t* field, 
     return false;
 }
 
+bool OutputSparesData(const std::string& output, const std::string& dataFile,
+                      std::string_view what) {
+    const bool toFile = !output.empty();
+    const std::string fault =
+        toFile ? OverwriteFault(output, dataFile) : OverwriteFault(STDOUT_FILENO, dataFile);
+    if (fault.empty())
+        return true;
+    Complain((toFile ? "-o " + output + ": is " : std::string("the standard output is ")) + fault +
+             ", which " + std::string(what) + " would destroy");
+    return false;
+}
+
 std::string FileKind(mode_t mode) {
     if (S_ISDIR(mode))
         return "a directory";
@@ -271,32 +284,21 @@ std::string FileKind(mode_t mode) {
 }
 
 std::optional<TDataFileContents> ReadDataFile(const std::string& name, bool forChanges) {
-    // The system's own reason for a file that cannot be opened at all.
-    // O_NONBLOCK: a FIFO or a device would otherwise hold the open forever.
-    // A directory refuses O_RDWR before its kind can be told from the open
-    // file, so it is asked of the name.
-    const int fd =
-        ::open(name.c_str(), (forChanges ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    int err = errno;
-    struct stat st {};
-    const bool statted = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(name.c_str(), &st) == 0;
-    if (fd >= 0 && !statted)
-        err = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (statted && !S_ISREG(st.st_mode)) {
-        Complain(name + ": is " + FileKind(st.st_mode) + ", not a data file");
-        return std::nullopt;
-    }
-    if (fd < 0 || !statted) {
-        Complain(name + ": " + std::strerror(err));
-        return std::nullopt;
-    }
     TDataFileOpening how;
     TDataFileContents data;
+    // The opening refuses a FIFO or a device without waiting on it.
     data.File = OpenDataFile(name, forChanges ? stOpen : stOpenRead, &how);
     if (how.InUse) {
         Complain(name + ": the file is open in another program; close it there first");
+        return std::nullopt;
+    }
+    if (how.NotAFile) {
+        Complain(name + ": is " + FileKind(how.Mode) + ", not a data file");
+        return std::nullopt;
+    }
+    // The system's own reason for a file that cannot be opened at all.
+    if (!data.File && !how.Unlocked && how.Error != 0) {
+        Complain(name + ": " + std::strerror(how.Error));
         return std::nullopt;
     }
     if (how.Unlocked)

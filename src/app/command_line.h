@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,25 @@ TView* ControlAt(TGroup& group, std::size_t offset);
 // in an amount, dropped as they are typed) is refused: on the command line
 // no one sees the line's text.
 bool SetFieldValue(TView& control, std::string_view value, std::uint8_t* field, std::string& why);
+
+// Whether a command that reads dataFile may write its output, the file
+// output or, when it is empty, the standard output; false, said on the
+// standard error, when that is the data file or another data file, which
+// what ("the report", "the export") would destroy.
+bool OutputSparesData(const std::string& output, const std::string& dataFile,
+                      std::string_view what);
+
+// The exit code of run(), or OutputFailed, said on the standard error, when
+// it runs out of memory: a machine short of memory is told so, never
+// aborted.
+template <class F> int ToldWhenOutOfMemory(std::string_view what, F run) {
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        Complain("not enough memory for " + std::string(what));
+        return OutputFailed;
+    }
+}
 
 // What a file of this mode is, as a message names it: "a directory", "a
 // FIFO", "a device", "a socket" or "a file".

@@ -84,12 +84,12 @@ int NewCommand(int argc, char** argv) {
         }
     }
     if (!FiscalYearEndsInTime(rec.Year, rec.Month + 1)) {
-        const auto* year = dynamic_cast<const TNumInputLine*>(
-            ControlAt(*dialog, offsetof(TNewFileRec, Year)));
+        const auto* year =
+            dynamic_cast<const TNumInputLine*>(ControlAt(*dialog, offsetof(TNewFileRec, Year)));
         Complain("--year " + words.Values["--year"] + ": " +
-                 (year ? year->RangeMessage() : std::string()) + "\n" +
-                 "(the fiscal year from " + std::string(LongMonthName[rec.Month + 1]) + " " +
-                 std::to_string(rec.Year) + " would end after 12/31/9999)");
+                 (year ? year->RangeMessage() : std::string()) + "\n" + "(the fiscal year from " +
+                 std::string(LongMonthName[rec.Month + 1]) + " " + std::to_string(rec.Year) +
+                 " would end after 12/31/9999)");
         return Refused;
     }
     const std::string business(FieldText(rec.BusinessName));
@@ -102,9 +102,10 @@ int NewCommand(int argc, char** argv) {
     // The system's reason for the stream's first failure.
     int failure = 0;
     bool exists = false;
-    if (!CreateDataFile(name, business, static_cast<std::uint16_t>(rec.Year),
-                        static_cast<std::uint16_t>(rec.Month + 1),
-                        [&failure](int, int info) { failure = info; }, exists)) {
+    if (!CreateDataFile(
+            name, business, static_cast<std::uint16_t>(rec.Year),
+            static_cast<std::uint16_t>(rec.Month + 1),
+            [&failure](int, int info) { failure = info; }, exists)) {
         if (exists) {
             Complain(name + ": There is already a file for this fiscal year.");
             return Refused;
@@ -160,14 +161,8 @@ int ExportCommand(int argc, char** argv) {
     const std::unique_ptr<TForm> form = FormOf(name, *data);
     if (!form)
         return Refused;
-    const bool toFile = !words.Output.empty();
-    if (const std::string fault = toFile ? OverwriteFault(words.Output, name)
-                                         : OverwriteFault(STDOUT_FILENO, name);
-        !fault.empty()) {
-        Complain((toFile ? "-o " + words.Output + ": is " : "the standard output is ") + fault +
-                 ", which the export would destroy");
+    if (!OutputSparesData(words.Output, name, "the export"))
         return Refused;
-    }
     return WriteOut(words.Output, ReceiptsCsv(*data->Collection, *form)) ? 0 : OutputFailed;
 }
 
@@ -300,16 +295,8 @@ bool IsDataCommand(std::string_view name) {
 }
 
 int DataCommand(int argc, char** argv) {
-    for (const TDataCommand& c : Commands) {
-        if (argc <= 1 || c.Name != argv[1])
-            continue;
-        // A machine short of memory is told so, never aborted.
-        try {
-            return c.Run(argc, argv);
-        } catch (const std::bad_alloc&) {
-            Complain("not enough memory for " + std::string(c.Name));
-            return OutputFailed;
-        }
-    }
+    for (const TDataCommand& c : Commands)
+        if (argc > 1 && c.Name == argv[1])
+            return ToldWhenOutOfMemory(c.Name, [&] { return c.Run(argc, argv); });
     return Refused;
 }

@@ -24,13 +24,13 @@
 #include "tv/objects/memory.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 void OpenListFile() {
     if (!RcptApp)
@@ -165,9 +165,8 @@ bool CreateDataFile(const std::string& name, std::string_view businessName, std:
         report(stInitError, errno);
         return false;
     }
-    const int fd = Uninterrupted([&] {
-        return fs.Open(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    });
+    const int fd = Uninterrupted(
+        [&] { return fs.Open(temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
     if (fd < 0) {
         report(stInitError, errno);
         return false;

@@ -226,14 +226,9 @@ int RunReportCommand(const TReportCommand& command, int argc, char** argv) {
     std::vector<std::uint8_t> record;
     if (!FillRecord(command, *collection, args, record))
         return Refused;
-    const bool toFile = !args.Output.empty();
-    if (const std::string fault = toFile ? OverwriteFault(args.Output, args.Files[0])
-                                         : OverwriteFault(STDOUT_FILENO, args.Files[0]);
-        !fault.empty()) {
-        Complain((toFile ? "-o " + args.Output + ": is " : "the standard output is ") + fault +
-                 ", which the report would destroy");
+    if (!OutputSparesData(args.Output, args.Files[0], "the report"))
         return Refused;
-    }
+    const bool toFile = !args.Output.empty();
 
     // Only now is anything written. A file gets the report whole or not at
     // all: the writer has a descriptor of its own, and the file is put in
@@ -266,11 +261,6 @@ int ReportCommand(int argc, char** argv) {
     const TReportCommand* command = argc > 1 ? FindCommand(argv[1]) : nullptr;
     if (!command)
         return Refused;
-    // A machine short of memory is told so, never aborted.
-    try {
-        return RunReportCommand(*command, argc, argv);
-    } catch (const std::bad_alloc&) {
-        Complain("not enough memory for the report");
-        return OutputFailed;
-    }
+    return ToldWhenOutOfMemory("the report",
+                               [&] { return RunReportCommand(*command, argc, argv); });
 }

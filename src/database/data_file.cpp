@@ -39,6 +39,7 @@ int OpenHandle(const std::string& name, std::uint16_t mode, TDataFileOpening& ho
     struct stat first {};
     if (fs.Stat(name, &first) == 0 && !S_ISREG(first.st_mode)) {
         how.NotAFile = true;
+        how.Mode = first.st_mode;
         how.Error = S_ISDIR(first.st_mode) ? EISDIR : ENODEV;
         return -1;
     }
@@ -49,6 +50,8 @@ int OpenHandle(const std::string& name, std::uint16_t mode, TDataFileOpening& ho
         if (fd < 0) {
             how.Error = errno;
             how.NotAFile = errno == EISDIR;
+            if (how.NotAFile)
+                how.Mode = S_IFDIR;
             if (writable == O_RDWR && how.ReadOnlyWhenRefused &&
                 (errno == EACCES || errno == EROFS || errno == EPERM)) {
                 how.ReadOnly = true;
@@ -67,6 +70,7 @@ int OpenHandle(const std::string& name, std::uint16_t mode, TDataFileOpening& ho
             return fail(errno);
         if (!S_ISREG(opened.st_mode)) {
             how.NotAFile = true;
+            how.Mode = opened.st_mode;
             return fail(S_ISDIR(opened.st_mode) ? EISDIR : ENODEV);
         }
         // The descriptor waits again, as file streams expect.

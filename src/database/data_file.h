@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 class TDataCollection;
 class TForm;
@@ -36,6 +37,7 @@ struct TDataFileOpening {
     bool ReadOnly = false; // opened for reading only; Error says why
     bool Unlocked = false; // open for changes, but the file system keeps no locks
     bool NotAFile = false; // the name is a folder, a device or a pipe
+    mode_t Mode = 0;       // with NotAFile, what the name is (st_mode)
     int Error = 0;         // the system's reason for any of these, or for nullptr
 };
 

@@ -1,6 +1,7 @@
 #include "dos/output_file.h"
 
 #include "dos/files.h"
+#include "dos/paths.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,11 +20,6 @@ constexpr int TempFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 constexpr int MaxTries = 100;
 // Of the target's name, so that the temporary one stays within NAME_MAX.
 constexpr std::size_t MaxBase = 200;
-
-std::string DirOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::string RandomSuffix() {
     static constexpr char Letters[] =
@@ -66,7 +62,7 @@ int TOutputFile::Open(const std::string& name) {
         Fd = fs.Open(name, DirectFlags, 0666);
         return Fd;
     }
-    const std::string dir = DirOf(Target);
+    const std::string dir = FSplit(Target).Dir;
     const std::string base = Target.substr(dir.size(), MaxBase);
     for (int i = 0; i < MaxTries; ++i) {
         std::string temp = dir + "." + base + "." + RandomSuffix();
@@ -103,7 +99,7 @@ bool TOutputFile::Commit() {
     Temp.clear();
     // The output is whole under its name already; a directory that cannot
     // be synced only loses the rename to a crash, as any other program's.
-    SyncDir(DirOf(Target));
+    SyncDir(FSplit(Target).Dir);
     return true;
 }
 
@@ -120,8 +116,7 @@ void TOutputFile::Abandon() {
 bool NamesSameFile(const std::string& a, const std::string& b) {
     struct stat sa {};
     struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && SameFile(sa, sb);
 }
 
 namespace {
@@ -135,10 +130,7 @@ bool ReadableBeginsWith(int fd, std::string_view prefix) {
         return false;
     // pread leaves the descriptor's position alone.
     std::string head(prefix.size(), '\0');
-    ssize_t n;
-    do
-        n = ::pread(fd, head.data(), head.size(), 0);
-    while (n < 0 && errno == EINTR);
+    const ssize_t n = Uninterrupted([&] { return ::pread(fd, head.data(), head.size(), 0); });
     return n == static_cast<ssize_t>(prefix.size()) && head == prefix;
 }
 
@@ -161,8 +153,7 @@ bool FileBeginsWith(const std::string& name, std::string_view prefix) {
 bool DescriptorIsFile(int fd, const std::string& name) {
     struct stat sa {};
     struct stat sb {};
-    return ::fstat(fd, &sa) == 0 && ::stat(name.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return ::fstat(fd, &sa) == 0 && ::stat(name.c_str(), &sb) == 0 && SameFile(sa, sb);
 }
 
 bool DescriptorBeginsWith(int fd, std::string_view prefix) {
