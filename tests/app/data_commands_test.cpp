@@ -178,42 +178,32 @@ TEST_F(DataCommandTest, NewAtAnyFailingCallMakesAWholeFileOrNoneAndSaysWhy) {
         ASSERT_EQ(Run(words, Dir), 0) << Err;
     }
     ASSERT_GT(counter.Calls, 3);
-    for (const int error : {ENOSPC, EIO, EROFS, EACCES, EDQUOT, EINTR})
-        for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen})
-            for (int target = 1; target <= counter.Calls; ++target) {
-                // A signal interrupts one call, not every call for ever.
-                if (error == EINTR && mode == TFaultFileSystem::FailFromThen)
-                    continue;
-                SCOPED_TRACE(testing::Message() << std::strerror(error) << ", mode " << mode
-                                                << ", call " << target);
-                fs::remove(Data);
-                TFaultFileSystem faults;
-                faults.Mode = mode;
-                faults.Target = target;
-                faults.Error = error;
-                int code = 0;
-                {
-                    TFileSystemGuard guard(&faults);
-                    code = Run(words, Dir);
-                }
-                if (error == EINTR) {
-                    EXPECT_EQ(code, 0) << Err;
-                }
-                if (code == 0) {
-                    EXPECT_EQ(Receipts(Data), std::vector<std::string>{});
-                    continue;
-                }
-                EXPECT_EQ(code, 1);
-                EXPECT_EQ(Out, "");
-                EXPECT_EQ(Err, "tillwrt: cannot write AT199207.RCT: " +
-                                   std::string(std::strerror(error)) + "\n");
-                // The name never holds part of a file: at most the whole
-                // one, when the disk would not even let it be removed.
-                if (fs::exists(Data)) {
-                    EXPECT_EQ(mode, TFaultFileSystem::FailFromThen);
-                    EXPECT_EQ(Receipts(Data), std::vector<std::string>{});
-                }
-            }
+    SweepFaults(counter.Calls, {ENOSPC, EIO, EROFS, EACCES, EDQUOT, EINTR},
+                [&](TFaultFileSystem& faults) {
+                    fs::remove(Data);
+                    int code = 0;
+                    {
+                        TFileSystemGuard guard(&faults);
+                        code = Run(words, Dir);
+                    }
+                    if (faults.Error == EINTR) {
+                        EXPECT_EQ(code, 0) << Err;
+                    }
+                    if (code == 0) {
+                        EXPECT_EQ(Receipts(Data), std::vector<std::string>{});
+                        return;
+                    }
+                    EXPECT_EQ(code, 1);
+                    EXPECT_EQ(Out, "");
+                    EXPECT_EQ(Err, "tillwrt: cannot write AT199207.RCT: " +
+                                       std::string(std::strerror(faults.Error)) + "\n");
+                    // The name never holds part of a file: at most the whole
+                    // one, when the disk would not even let it be removed.
+                    if (fs::exists(Data)) {
+                        EXPECT_EQ(faults.Mode, TFaultFileSystem::FailFromThen);
+                        EXPECT_EQ(Receipts(Data), std::vector<std::string>{});
+                    }
+                });
 }
 
 TEST_F(DataCommandTest, ExportWritesTheReceiptsInTheCollectionsOrder) {

@@ -3,8 +3,12 @@
 // A file system whose calls fail or stop where a test says.
 #include "dos/files.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
@@ -113,6 +117,26 @@ struct TFaultFileSystem : TFileSystem {
         return Fault("dup", false) ? -1 : TFileSystem::Dup(fd);
     }
 };
+
+// Runs run with each fault a sweep tries over the calls of an operation:
+// each error failing each call, once and from then on, under a trace that
+// names the case. An interruption (EINTR) fails a call once only: a signal
+// cuts one call short, not every call for ever.
+template <class F> void SweepFaults(int calls, std::initializer_list<int> errors, F run) {
+    for (const int error : errors)
+        for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen})
+            for (int target = 1; target <= calls; ++target) {
+                if (error == EINTR && mode == TFaultFileSystem::FailFromThen)
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << std::strerror(error) << ", mode " << mode << ", call " << target);
+                TFaultFileSystem faults;
+                faults.Mode = mode;
+                faults.Target = target;
+                faults.Error = error;
+                run(faults);
+            }
+}
 
 struct TFileSystemGuard {
     explicit TFileSystemGuard(TFileSystem* fs) { SetFileSystem(fs); }

@@ -99,58 +99,49 @@ TEST_F(SaveFaultTest, EveryFailureSaysWhyAndKeepsTheDataAndTheLock) {
     ASSERT_GT(calls, 10);
     const std::string pristine = Bytes(Pristine);
     int cases = 0;
-    for (const int error : {EIO, ENOSPC, EROFS, EACCES, EDQUOT}) {
-        for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen}) {
-            for (int target = 1; target <= calls; ++target, ++cases) {
-                SCOPED_TRACE(testing::Message()
-                             << std::strerror(error) << ", mode " << mode << ", call " << target);
-                Prepare();
-                TFaultFileSystem faults;
-                faults.Mode = mode;
-                faults.Target = target;
-                faults.Error = error;
-                const TOutcome out = SaveThrough(&faults);
-                const auto now = Receipts(Name);
-                const auto bak = Receipts(Bak);
-                ASSERT_TRUE(now == OldReceipts || now == NewReceipts);
-                if (now == OldReceipts) {
-                    EXPECT_EQ(Bytes(Name), pristine);
-                    EXPECT_NE(out.Result, TSaveResult::Saved);
-                    EXPECT_TRUE(out.Modified) << "lost data is never reported as saved";
-                    // The earlier backup, or the new one, or none while it was being made.
-                    EXPECT_TRUE(bak == EarlierReceipts || bak == OldReceipts || !bak);
-                } else {
-                    EXPECT_EQ(bak, OldReceipts);
-                }
-                switch (out.Result) {
-                case TSaveResult::Saved:
-                    EXPECT_EQ(Joined(out.Messages), "");
-                    EXPECT_FALSE(out.Modified);
-                    break;
-                case TSaveResult::NotSaved:
-                    ASSERT_FALSE(out.Messages.empty());
-                    EXPECT_THAT(Joined(out.Messages), HasSubstr(std::strerror(error)));
-                    if (now == NewReceipts) {
-                        EXPECT_THAT(Joined(out.Messages),
-                                    HasSubstr("The disk did not confirm the save. Please save "
-                                              "again."));
-                    }
-                    break;
-                case TSaveResult::Closed:
-                    EXPECT_THAT(Joined(out.Messages),
-                                HasSubstr("Cannot re-open original file.\rThe data was saved"));
-                    EXPECT_THAT(Joined(out.Messages), HasSubstr(std::strerror(error)));
-                    EXPECT_EQ(now, NewReceipts);
-                    EXPECT_FALSE(out.Modified);
-                    break;
-                }
-                EXPECT_EQ(out.Open, out.Result != TSaveResult::Closed);
-                if (out.Open) {
-                    EXPECT_TRUE(out.Locked) << "the window's file must stay locked";
-                }
-            }
+    SweepFaults(calls, {EIO, ENOSPC, EROFS, EACCES, EDQUOT}, [&](TFaultFileSystem& faults) {
+        ++cases;
+        Prepare();
+        const TOutcome out = SaveThrough(&faults);
+        const auto now = Receipts(Name);
+        const auto bak = Receipts(Bak);
+        ASSERT_TRUE(now == OldReceipts || now == NewReceipts);
+        if (now == OldReceipts) {
+            EXPECT_EQ(Bytes(Name), pristine);
+            EXPECT_NE(out.Result, TSaveResult::Saved);
+            EXPECT_TRUE(out.Modified) << "lost data is never reported as saved";
+            // The earlier backup, or the new one, or none while it was being made.
+            EXPECT_TRUE(bak == EarlierReceipts || bak == OldReceipts || !bak);
+        } else {
+            EXPECT_EQ(bak, OldReceipts);
         }
-    }
+        switch (out.Result) {
+        case TSaveResult::Saved:
+            EXPECT_EQ(Joined(out.Messages), "");
+            EXPECT_FALSE(out.Modified);
+            break;
+        case TSaveResult::NotSaved:
+            ASSERT_FALSE(out.Messages.empty());
+            EXPECT_THAT(Joined(out.Messages), HasSubstr(std::strerror(faults.Error)));
+            if (now == NewReceipts) {
+                EXPECT_THAT(Joined(out.Messages),
+                            HasSubstr("The disk did not confirm the save. Please save "
+                                      "again."));
+            }
+            break;
+        case TSaveResult::Closed:
+            EXPECT_THAT(Joined(out.Messages),
+                        HasSubstr("Cannot re-open original file.\rThe data was saved"));
+            EXPECT_THAT(Joined(out.Messages), HasSubstr(std::strerror(faults.Error)));
+            EXPECT_EQ(now, NewReceipts);
+            EXPECT_FALSE(out.Modified);
+            break;
+        }
+        EXPECT_EQ(out.Open, out.Result != TSaveResult::Closed);
+        if (out.Open) {
+            EXPECT_TRUE(out.Locked) << "the window's file must stay locked";
+        }
+    });
     std::printf("failure sweep: %d cases of %d calls\n", cases, calls);
 }
 
@@ -158,20 +149,15 @@ TEST_F(SaveFaultTest, EveryFailureSaysWhyAndKeepsTheDataAndTheLock) {
 // call goes through as if nothing had happened.
 TEST_F(SaveFaultTest, AnInterruptionAtAnyCallIsNoFailure) {
     const int calls = CountCalls();
-    for (int target = 1; target <= calls; ++target) {
-        SCOPED_TRACE(testing::Message() << "call " << target);
+    SweepFaults(calls, {EINTR}, [&](TFaultFileSystem& faults) {
         Prepare();
-        TFaultFileSystem faults;
-        faults.Mode = TFaultFileSystem::FailOnce;
-        faults.Target = target;
-        faults.Error = EINTR;
         const TOutcome out = SaveThrough(&faults);
         EXPECT_EQ(out.Result, TSaveResult::Saved);
         EXPECT_EQ(Joined(out.Messages), "");
         EXPECT_EQ(Receipts(Name), NewReceipts);
         EXPECT_EQ(Receipts(Bak), OldReceipts);
         EXPECT_TRUE(out.Locked);
-    }
+    });
 }
 
 // The power goes before each call of a save, and once the save is done:

@@ -163,31 +163,21 @@ TEST_F(PrinterTest, AFailureAtAnyCallIsReportedWithItsReasonNeverAsPrinted) {
     SetFileSystem(nullptr);
     const std::string whole = Bytes(name);
     ASSERT_GT(counter.Calls, 2);
-    for (const int error : {ENOSPC, EIO, EROFS, EACCES, EDQUOT, EINTR})
-        for (auto mode : {TFaultFileSystem::FailOnce, TFaultFileSystem::FailFromThen})
-            for (int target = 1; target <= counter.Calls; ++target) {
-                // A signal interrupts one call, not every call for ever.
-                if (error == EINTR && mode == TFaultFileSystem::FailFromThen)
-                    continue;
-                SCOPED_TRACE(testing::Message() << std::strerror(error) << ", mode " << mode
-                                                << ", call " << target);
-                std::filesystem::remove(name);
-                TFaultFileSystem faults;
-                faults.Mode = mode;
-                faults.Target = target;
-                faults.Error = error;
-                SetFileSystem(&faults);
-                const bool closed = print(failure);
-                SetFileSystem(nullptr);
-                if (error == EINTR) {
-                    EXPECT_TRUE(closed) << failure;
-                }
-                if (closed) {
-                    EXPECT_EQ(Bytes(name), whole);
-                } else {
-                    EXPECT_EQ(failure, std::strerror(error));
-                }
-            }
+    SweepFaults(counter.Calls, {ENOSPC, EIO, EROFS, EACCES, EDQUOT, EINTR},
+                [&](TFaultFileSystem& faults) {
+                    std::filesystem::remove(name);
+                    SetFileSystem(&faults);
+                    const bool closed = print(failure);
+                    SetFileSystem(nullptr);
+                    if (faults.Error == EINTR) {
+                        EXPECT_TRUE(closed) << failure;
+                    }
+                    if (closed) {
+                        EXPECT_EQ(Bytes(name), whole);
+                    } else {
+                        EXPECT_EQ(failure, std::strerror(faults.Error));
+                    }
+                });
 }
 
 TEST_F(PrinterTest, PortsAreTheirFilesUnlessASettingNamesAnother) {
