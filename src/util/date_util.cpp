@@ -483,9 +483,8 @@ std::optional<DateRec> ReadFiscalDate(std::string_view text, std::size_t maxLen,
             year = PartNumber(p.Third);
         } else if (p.Third.size() == 2 && AllDigits(p.Third)) {
             // The two digits typed, after the century of that month in the fiscal year.
-            TStr<4> full(TSmallNum(FindCentury(p.First, fiscalYear, fiscalMonth), 4)
-                             .View()
-                             .substr(0, 2));
+            TStr<4> full(
+                TSmallNum(FindCentury(p.First, fiscalYear, fiscalMonth), 4).View().substr(0, 2));
             full += p.Third;
             year = PartNumber(full);
         }

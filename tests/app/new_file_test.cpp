@@ -193,8 +193,8 @@ TEST_F(NewFileTest, TheNewFileIsSyncedAndThenItsFolder) {
         NewFile(6, "Acme Tools");
     });
     Screen.Then([&] {
-        EXPECT_EQ(watch.Events,
-                  (std::vector<std::string>{"create AT199207.RCT.$$$", "sync file", "sync folder"}));
+        EXPECT_EQ(watch.Events, (std::vector<std::string>{"create AT199207.RCT.$$$", "sync file",
+                                                          "sync folder"}));
         EXPECT_TRUE(fs::exists(Dir / "AT199207.RCT"));
         fs::remove(Dir / "AT199207.RCT");
         watch.FailFolder = true;

@@ -188,11 +188,8 @@ TEST_F(DataCollectionTest, ALoadGivesShortStoredDatesTheirFullFormAndPlace) {
         order.emplace_back(FieldText(r.RcptDate), FieldText(r.Name));
     }
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"1992/08/01", "1992/08/01"},
-        {"1993/03/15", "1993/3/15"},
-        {"1993/03/16", "1993/ 3/16"},
-        {"1993/06/30", "1993/06/30"},
-        {"damaged", "damaged"}, // no date: kept as stored
+        {"1992/08/01", "1992/08/01"}, {"1993/03/15", "1993/3/15"}, {"1993/03/16", "1993/ 3/16"},
+        {"1993/06/30", "1993/06/30"}, {"damaged", "damaged"}, // no date: kept as stored
     };
     EXPECT_EQ(order, expected);
     // A store writes what was loaded, full dates and all.

@@ -155,12 +155,8 @@ TEST_F(DateInputLineTest, ValidTakesTheSameDatesWhetherOrNotGetDataRanFirst) {
 
 TEST_F(DateInputLineTest, TheDateCheckedIsTheDateStored) {
     const TConversion cases[] = {
-        {"1993/3/15", "1993/03/15"},
-        {" 3/16/93", "1993/03/16"},
-        {"1992/8/01", "1992/08/01"},
-        {"1992.8.1", "1992/08/01"},
-        {"2/15/93", "1993/02/15"},
-        {"10/27/92", "1992/10/27"},
+        {"1993/3/15", "1993/03/15"}, {" 3/16/93", "1993/03/16"}, {"1992/8/01", "1992/08/01"},
+        {"1992.8.1", "1992/08/01"},  {"2/15/93", "1993/02/15"},  {"10/27/92", "1992/10/27"},
     };
     for (const TConversion& c : cases) {
         SCOPED_TRACE(c.Typed);
