@@ -7,8 +7,8 @@
 
 #include "database/data_collection.h"
 #include "database/data_file.h"
-#include "tv/objects/resource_file.h"
-#include "tv/objects/stream.h"
+#include "streams/resource_file.h"
+#include "streams/stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>

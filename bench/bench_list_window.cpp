@@ -11,10 +11,10 @@
 #include "database/data_collection.h"
 #include "database/list_dialog.h"
 #include "database/receipt.h"
-#include "tv/app/desktop.h"
-#include "tv/core/keys.h"
-#include "tv/drivers/headless_driver.h"
-#include "tv/objects/memory.h"
+#include "streams/memory.h"
+#include "ui/core/keys.h"
+#include "ui/drivers/headless_driver.h"
+#include "ui/program/desktop.h"
 #include "util/date_util.h"
 
 #include <benchmark/benchmark.h>

@@ -3,11 +3,11 @@
 // read of the same 1,834,560 bytes with a single system call each.
 #include <benchmark/benchmark.h>
 
-#include "tv/objects/buf_stream.h"
-#include "tv/objects/memory.h"
-#include "tv/objects/registry.h"
-#include "tv/objects/resource_file.h"
-#include "tv/objects/string_collection.h"
+#include "streams/buf_stream.h"
+#include "streams/memory.h"
+#include "streams/registry.h"
+#include "streams/resource_file.h"
+#include "streams/string_collection.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // Full-screen redraw and start-up to first frame, on the headless screen so
 // that the figures are the program's own work, not the terminal's.
 #include "app/rcpt_app.h"
-#include "tv/drivers/headless_driver.h"
-#include "tv/app/desktop.h"
-#include "tv/views/window.h"
+#include "ui/drivers/headless_driver.h"
+#include "ui/program/desktop.h"
+#include "ui/views/window.h"
 
 #include <benchmark/benchmark.h>
 

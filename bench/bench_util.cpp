@@ -1,9 +1,9 @@
 // Cost per call of the money and date routines that run for every printed report line.
 #include <benchmark/benchmark.h>
 
-#include "dos/clock.h"
-#include "tv/objects/decimal.h"
+#include "platform/clock.h"
 #include "util/date_util.h"
+#include "util/decimal.h"
 #include "util/str_util.h"
 
 namespace {

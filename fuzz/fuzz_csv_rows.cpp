@@ -9,7 +9,7 @@
 #include "app/receipt_csv.h"
 #include "database/form.h"
 #include "database/receipt.h"
-#include "tv/objects/memory.h"
+#include "streams/memory.h"
 
 #include <cstddef>
 #include <cstdint>

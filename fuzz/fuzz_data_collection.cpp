@@ -4,7 +4,7 @@
 
 #include "database/data_collection.h"
 #include "database/register_database.h"
-#include "tv/objects/memory_stream.h"
+#include "streams/memory_stream.h"
 
 #include <cstddef>
 #include <cstdint>

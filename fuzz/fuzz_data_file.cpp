@@ -7,11 +7,11 @@
 #include "database/form.h"
 #include "database/register_database.h"
 #include "fields/register_fields.h"
-#include "tv/controls/register_controls.h"
-#include "tv/dialogs/register_dialogs.h"
-#include "tv/objects/memory_stream.h"
-#include "tv/objects/resource_file.h"
-#include "tv/views/register_views.h"
+#include "streams/memory_stream.h"
+#include "streams/resource_file.h"
+#include "ui/controls/register_controls.h"
+#include "ui/dialogs/register_dialogs.h"
+#include "ui/views/register_views.h"
 
 #include <cstddef>
 #include <cstdint>

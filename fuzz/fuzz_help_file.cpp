@@ -4,9 +4,9 @@
 // every cross reference located. Reading must never crash, hang or leak, every
 // request must give a topic, and the stream must stay usable.
 
-#include "help/file/help_file.h"
-#include "help/file/help_topic.h"
-#include "tv/objects/memory_stream.h"
+#include "helpfile/help_file.h"
+#include "helpfile/help_topic.h"
+#include "streams/memory_stream.h"
 
 #include <algorithm>
 #include <cstddef>

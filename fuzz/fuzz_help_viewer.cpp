@@ -11,14 +11,14 @@
 // bytes), the topic to show, the number of keys, the keys (some take the
 // next two bytes as a place or a size), then the help file.
 
-#include "help/file/help_file.h"
 #include "help/help_viewer.h"
 #include "help/help_window.h"
-#include "tv/app/program.h"
-#include "tv/core/keys.h"
-#include "tv/drivers/headless_driver.h"
-#include "tv/objects/memory.h"
-#include "tv/objects/memory_stream.h"
+#include "helpfile/help_file.h"
+#include "streams/memory.h"
+#include "streams/memory_stream.h"
+#include "ui/core/keys.h"
+#include "ui/drivers/headless_driver.h"
+#include "ui/program/program.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // decoder must never crash, hang or keep growing, and what it reports must be
 // sane.
 
-#include "tv/drivers/key_decoder.h"
+#include "ui/drivers/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,13 +10,13 @@
 
 #include "database/data_collection.h"
 #include "database/receipt.h"
-#include "dos/clock.h"
+#include "platform/clock.h"
+#include "printer/printer.h"
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
-#include "reports/printer/printer.h"
 #include "reports/report_support.h"
-#include "tv/objects/memory.h"
+#include "streams/memory.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,13 +2,13 @@
 // The registered types cover what real files hold: plain objects, a sorted collection
 // of raw records, a string collection and a group whose members refer to each other.
 
-#include "tv/objects/memory.h"
-#include "tv/objects/memory_stream.h"
-#include "tv/objects/peer_context.h"
-#include "tv/objects/registry.h"
-#include "tv/objects/resource_file.h"
-#include "tv/objects/stream.h"
-#include "tv/objects/string_collection.h"
+#include "streams/memory.h"
+#include "streams/memory_stream.h"
+#include "streams/peer_context.h"
+#include "streams/registry.h"
+#include "streams/resource_file.h"
+#include "streams/stream.h"
+#include "streams/string_collection.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,11 +3,11 @@
 // hang or leak, whatever the bytes, and a view that loads can be stored
 // again.
 
-#include "tv/controls/register_controls.h"
-#include "tv/dialogs/register_dialogs.h"
-#include "tv/objects/memory_stream.h"
-#include "tv/views/register_views.h"
-#include "tv/views/view.h"
+#include "streams/memory_stream.h"
+#include "ui/controls/register_controls.h"
+#include "ui/dialogs/register_dialogs.h"
+#include "ui/views/register_views.h"
+#include "ui/views/view.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 #include "app/rcpt_app.h"
 #include "app/report_command.h"
 #include "database/receipt.h"
-#include "tv/drivers/ncurses_driver.h"
-#include "tv/objects/memory.h"
+#include "streams/memory.h"
+#include "ui/drivers/ncurses_driver.h"
 #include "util/date_util.h"
 
 #include <cerrno>

@@ -1,10 +1,10 @@
 #include "accessories/calc_display.h"
 
-#include "accessories/accessory_types.h"
-#include "tv/controls/button.h"
-#include "tv/objects/decimal.h"
-#include "tv/objects/real6.h"
-#include "tv/objects/stream.h"
+#include "ids/stream_types.h"
+#include "streams/stream.h"
+#include "ui/controls/button.h"
+#include "util/decimal.h"
+#include "util/real6.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "accessories/calculator.h"
 
-#include "accessories/accessory_types.h"
 #include "accessories/calc_display.h"
-#include "tv/controls/button.h"
+#include "ids/stream_types.h"
+#include "ui/controls/button.h"
 
 // Character 27 (left arrow) is Backspace, 241 (±) changes the sign.
 const char* const TCalculator::ButtonTitles[20] = {

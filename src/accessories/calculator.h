@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/dialogs/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 // The desk calculator: a display and twenty buttons that broadcast their
 // one-character titles to it. The buttons cannot be selected, so the display

@@ -1,9 +1,9 @@
 #include "accessories/calendar_view.h"
 
-#include "accessories/accessory_types.h"
-#include "dos/clock.h"
-#include "tv/objects/decimal.h"
-#include "tv/objects/stream.h"
+#include "ids/stream_types.h"
+#include "platform/clock.h"
+#include "streams/stream.h"
+#include "util/decimal.h"
 
 #include <string>
 

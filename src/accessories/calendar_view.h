@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/views/view.h"
+#include "ui/views/view.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "accessories/calendar_window.h"
 
-#include "accessories/accessory_types.h"
 #include "accessories/calendar_view.h"
+#include "ids/stream_types.h"
 
 TCalendarWindow::TCalendarWindow() : TWindow(TRect(1, 1, 23, 11), "Calendar", wnNoNumber) {
     Flags &= static_cast<std::uint8_t>(~(wfGrow | wfZoom));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/views/window.h"
+#include "ui/views/window.h"
 
 // The desk calendar: a cyan window that can be moved and closed, but not
 // resized or zoomed, around a calendar view that fills its interior.

@@ -4,7 +4,7 @@
 #include "accessories/calculator.h"
 #include "accessories/calendar_view.h"
 #include "accessories/calendar_window.h"
-#include "tv/objects/registry.h"
+#include "streams/registry.h"
 
 bool RegisterCalendar() {
     bool ok = RegisterTypeOnce(RCalendarView);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/controls/static_text.h"
+#include "ui/controls/static_text.h"
 
 // The strip of the mouse dialog that tries out the double-click speed: each
 // double click, as the current speed judges it, swaps its colour.

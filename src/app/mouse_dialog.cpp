@@ -1,11 +1,11 @@
 #include "app/mouse_dialog.h"
 
 #include "app/click_tester.h"
-#include "tv/controls/button.h"
-#include "tv/controls/check_boxes.h"
-#include "tv/controls/label.h"
-#include "tv/controls/scroll_bar.h"
-#include "tv/core/event_queue.h"
+#include "ui/controls/button.h"
+#include "ui/controls/check_boxes.h"
+#include "ui/controls/label.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/core/event_queue.h"
 
 TMouseDialog::TMouseDialog()
     : TDialog(TRect(0, 0, 34, 12), "Mouse options"), OldDelay(DoubleDelay) {

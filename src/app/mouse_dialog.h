@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/dialogs/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 
 #include "app/mouse_dialog.h"
 #include "app/rcpt_app.h"
-#include "help/help_contexts.h"
-#include "tv/core/event_queue.h"
-#include "tv/dialogs/color_dialog.h"
+#include "ids/help_contexts.h"
+#include "ui/core/event_queue.h"
+#include "ui/dialogs/color_dialog.h"
 
 #include <cstdint>
 

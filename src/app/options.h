@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/dialogs/color_group.h"
+#include "ui/dialogs/color_group.h"
 
 #include <vector>
 

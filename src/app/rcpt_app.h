@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/app/program.h"
+#include "ui/program/program.h"
 
 #include <string>
 #include <string_view>

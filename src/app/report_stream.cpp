@@ -1,7 +1,7 @@
 #include "app/report_stream.h"
 
-#include "tv/dialogs/message_box.h"
-#include "tv/objects/decimal.h"
+#include "ui/dialogs/message_box.h"
+#include "util/decimal.h"
 
 namespace {
 

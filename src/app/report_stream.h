@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/objects/buf_stream.h"
+#include "streams/buf_stream.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "database/data_collection.h"
 
-#include "database/stream_types.h"
-#include "tv/objects/memory.h"
-#include "tv/objects/stream.h"
-#include "tv/views/view_root.h"
+#include "ids/stream_types.h"
+#include "streams/memory.h"
+#include "streams/stream.h"
+#include "ui/views/view_root.h"
 #include "util/date_util.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/receipt.h"
-#include "tv/objects/string_collection.h"
+#include "streams/string_collection.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,14 +3,14 @@
 #include "database/data_collection.h"
 #include "database/form.h"
 #include "database/receipt.h"
-#include "dos/clock.h"
-#include "dos/files.h"
-#include "dos/paths.h"
-#include "reports/printer/wait.h"
-#include "tv/dialogs/message_box.h"
-#include "tv/objects/buf_stream.h"
-#include "tv/objects/memory.h"
-#include "tv/objects/resource_file.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "printer/wait.h"
+#include "streams/buf_stream.h"
+#include "streams/memory.h"
+#include "streams/resource_file.h"
+#include "ui/dialogs/message_box.h"
 
 #include <cerrno>
 #include <cstdlib>

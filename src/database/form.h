@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/receipt.h"
-#include "tv/dialogs/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 #include <cstdint>
 #include <string_view>

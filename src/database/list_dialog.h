@@ -2,8 +2,8 @@
 
 #include "database/data_file.h"
 #include "database/form.h"
-#include "tv/controls/sorted_list_box.h"
-#include "tv/dialogs/dialog.h"
+#include "ui/controls/sorted_list_box.h"
+#include "ui/dialogs/dialog.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "database/data_collection.h"
 #include "database/form.h"
 #include "database/list_dialog.h"
-#include "tv/objects/registry.h"
+#include "streams/registry.h"
 
 // One line for each storable type of the database; a new type adds its record here.
 bool RegisterDatabase() {

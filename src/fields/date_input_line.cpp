@@ -1,8 +1,8 @@
 #include "fields/date_input_line.h"
 
 #include "fields/field_support.h"
-#include "fields/stream_types.h"
-#include "tv/objects/stream.h"
+#include "ids/stream_types.h"
+#include "streams/stream.h"
 #include "util/date_util.h"
 
 #include <algorithm>

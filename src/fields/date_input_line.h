@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/controls/input_line.h"
+#include "ui/controls/input_line.h"
 
 #include <cstdint>
 #include <optional>

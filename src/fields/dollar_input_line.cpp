@@ -1,9 +1,9 @@
 #include "fields/dollar_input_line.h"
 
 #include "fields/field_support.h"
-#include "fields/stream_types.h"
-#include "tv/objects/decimal.h"
-#include "tv/objects/stream.h"
+#include "ids/stream_types.h"
+#include "streams/stream.h"
+#include "util/decimal.h"
 #include "util/money.h"
 #include "util/str_util.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tv/controls/input_line.h"
-#include "tv/objects/real6.h"
+#include "ui/controls/input_line.h"
+#include "util/real6.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "fields/field_support.h"
 
-#include "tv/controls/input_line.h"
-#include "tv/dialogs/message_box.h"
+#include "ui/controls/input_line.h"
+#include "ui/dialogs/message_box.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "fields/key_input_line.h"
 
 #include "fields/field_support.h"
-#include "fields/stream_types.h"
+#include "ids/stream_types.h"
 
 const TStreamRec RKeyInputLine{otKeyInputLine, TKeyInputLine::Build, "TKeyInputLine"};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/controls/input_line.h"
+#include "ui/controls/input_line.h"
 
 // An input line that must not be left empty, for texts that identify
 // something (a business name). Blanks count as text.

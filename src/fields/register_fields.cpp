@@ -5,7 +5,7 @@
 #include "fields/key_input_line.h"
 #include "fields/num_input_line.h"
 #include "fields/right_input_line.h"
-#include "tv/objects/registry.h"
+#include "streams/registry.h"
 
 bool RegisterFields() {
     bool ok = true;

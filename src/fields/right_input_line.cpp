@@ -1,6 +1,6 @@
 #include "fields/right_input_line.h"
 
-#include "fields/stream_types.h"
+#include "ids/stream_types.h"
 #include "util/str_util.h"
 
 const TStreamRec RRightInputLine{otRightInputLine, TRightInputLine::Build, "TRightInputLine"};

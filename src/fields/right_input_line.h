@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/controls/input_line.h"
+#include "ui/controls/input_line.h"
 
 // An input line whose data is its text right-justified with blanks to MaxLen
 // characters, so that stored numbers such as accounts compare in numeric

@@ -1,9 +1,9 @@
 #include "help/help_viewer.h"
 
-#include "help/help_commands.h"
-#include "help/help_contexts.h"
-#include "tv/objects/stream.h"
-#include "tv/views/group.h"
+#include "ids/commands.h"
+#include "ids/help_contexts.h"
+#include "streams/stream.h"
+#include "ui/views/group.h"
 
 #include <algorithm>
 #include <string>

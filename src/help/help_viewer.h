@@ -1,8 +1,8 @@
 #pragma once
 
-#include "help/file/help_file.h"
-#include "help/file/help_topic.h"
-#include "tv/controls/scroller.h"
+#include "helpfile/help_file.h"
+#include "helpfile/help_topic.h"
+#include "ui/controls/scroller.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "help/help_window.h"
 
-#include "help/file/help_file.h"
 #include "help/help_viewer.h"
-#include "tv/controls/scroll_bar.h"
-#include "tv/objects/stream.h"
+#include "helpfile/help_file.h"
+#include "streams/stream.h"
+#include "ui/controls/scroll_bar.h"
 
 #include <utility>
 #include <vector>

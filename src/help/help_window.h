@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tv/views/window.h"
+#include "ui/views/window.h"
 
 #include <cstdint>
 #include <memory>

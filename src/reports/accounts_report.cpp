@@ -1,16 +1,17 @@
 #include "reports/accounts_report.h"
 
-#include "database/commands.h"
 #include "database/data_collection.h"
 #include "fields/date_input_line.h"
 #include "fields/right_input_line.h"
-#include "help/help_contexts.h"
-#include "reports/printer/printer.h"
-#include "tv/controls/button.h"
-#include "tv/controls/check_boxes.h"
-#include "tv/controls/history.h"
-#include "tv/controls/label.h"
-#include "tv/dialogs/dialog.h"
+#include "ids/commands.h"
+#include "ids/help_contexts.h"
+#include "ids/history_lists.h"
+#include "printer/printer.h"
+#include "ui/controls/button.h"
+#include "ui/controls/check_boxes.h"
+#include "ui/controls/history.h"
+#include "ui/controls/label.h"
+#include "ui/dialogs/dialog.h"
 
 #include <algorithm>
 #include <array>

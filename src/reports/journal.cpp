@@ -2,12 +2,12 @@
 
 #include "database/data_collection.h"
 #include "fields/date_input_line.h"
-#include "help/help_contexts.h"
-#include "reports/printer/printer.h"
-#include "tv/controls/button.h"
-#include "tv/controls/check_boxes.h"
-#include "tv/controls/label.h"
-#include "tv/dialogs/dialog.h"
+#include "ids/help_contexts.h"
+#include "printer/printer.h"
+#include "ui/controls/button.h"
+#include "ui/controls/check_boxes.h"
+#include "ui/controls/label.h"
+#include "ui/dialogs/dialog.h"
 
 #include <array>
 #include <string>

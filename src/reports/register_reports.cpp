@@ -1,10 +1,10 @@
 #include "reports/register_reports.h"
 
 #include "database/list_dialog.h"
+#include "printer/printer.h"
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
-#include "reports/printer/printer.h"
 
 bool RegisterReports() {
     // The list window stands below the reports and reaches them here.

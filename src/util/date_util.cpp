@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dos/clock.h"
-#include "tv/objects/decimal.h"
+#include "platform/clock.h"
+#include "util/decimal.h"
 
 std::uint16_t TodaysYear = 0;
 std::uint16_t TodaysMonth = 0;

@@ -1,6 +1,6 @@
 #include "util/str_util.h"
 
-#include "tv/objects/decimal.h"
+#include "util/decimal.h"
 
 Str255 DupStr(std::string_view s, std::uint8_t n) {
     Str255 r;

@@ -7,11 +7,11 @@
 #include "accessories/calendar_window.h"
 #include "accessories/register_accessories.h"
 
-#include "dos/clock.h"
-#include "tv/controls/button.h"
-#include "tv/stream_round_trip.h"
+#include "platform/clock.h"
+#include "support/stream_round_trip.h"
+#include "ui/controls/button.h"
 
-#include "tv/dialogs/scenario.h"
+#include "support/dialog_scenario.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "accessories/calc_display.h"
 #include "accessories/calculator.h"
 
-#include "tv/dialogs/scenario.h"
+#include "support/dialog_scenario.h"
 
 #include <string>
 #include <vector>

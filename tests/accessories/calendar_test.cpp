@@ -1,8 +1,8 @@
 #include "accessories/calendar_view.h"
 #include "accessories/calendar_window.h"
 
-#include "dos/clock.h"
-#include "tv/dialogs/scenario.h"
+#include "platform/clock.h"
+#include "support/dialog_scenario.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "accessories/accessory_types.h"
 #include "accessories/calculator.h"
 #include "accessories/calendar_window.h"
 #include "app/app_scenario.h"
 #include "app/rcpt_app.h"
-#include "database/commands.h"
-#include "help/help_contexts.h"
-#include "tv/app/desktop.h"
-#include "tv/drivers/headless_driver.h"
-#include "tv/objects/registry.h"
+#include "ids/commands.h"
+#include "ids/help_contexts.h"
+#include "ids/stream_types.h"
+#include "streams/registry.h"
+#include "ui/drivers/headless_driver.h"
+#include "ui/program/desktop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tv/core/keys.h"
-#include "tv/drivers/headless_driver.h"
+#include "ui/core/keys.h"
+#include "ui/drivers/headless_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // A disk that fills up, a machine that runs out of memory, syncs watched,
 // and a FIFO that a command must not wait on, for the commands' tests.
-#include "dos/files.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <atomic>

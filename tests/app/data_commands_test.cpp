@@ -3,11 +3,11 @@
 #include "app/command_faults.h"
 #include "app/rcpt_app.h"
 #include "database/data_file.h"
-#include "database/fault_file_system.h"
 #include "database/form.h"
-#include "dos/clock.h"
+#include "platform/clock.h"
 #include "reports/report_fixture.h"
-#include "tv/objects/resource_file.h"
+#include "streams/resource_file.h"
+#include "support/fault_file_system.h"
 #include "util/date_util.h"
 
 #include <gmock/gmock.h>

@@ -6,16 +6,16 @@
 #include "app/report_command.h"
 #include "database/data_collection.h"
 #include "database/form.h"
-#include "help/file/help_file.h"
-#include "help/help_contexts.h"
 #include "helpc/context_table.h"
+#include "helpfile/help_file.h"
+#include "ids/help_contexts.h"
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
-#include "tv/dialogs/dialog.h"
-#include "tv/menus/menu.h"
-#include "tv/menus/menu_bar.h"
-#include "tv/objects/dos_stream.h"
+#include "streams/dos_stream.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/menus/menu.h"
+#include "ui/menus/menu_bar.h"
 
 #include "app/app_scenario.h"
 
@@ -34,7 +34,7 @@ namespace {
 std::map<std::string, std::uint16_t> ContextTable() {
     TContextTable table;
     std::vector<THelpMessage> messages;
-    EXPECT_TRUE(table.Read(TILLWRT_SOURCE_DIR "/src/help/help_contexts.h", messages));
+    EXPECT_TRUE(table.Read(TILLWRT_SOURCE_DIR "/src/ids/help_contexts.h", messages));
     return table.All();
 }
 

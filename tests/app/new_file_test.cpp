@@ -2,14 +2,14 @@
 #include "app/command_faults.h"
 #include "app/file_commands.h"
 #include "app/rcpt_app.h"
-#include "database/commands.h"
-#include "dos/clock.h"
-#include "dos/files.h"
 #include "fields/num_input_line.h"
-#include "tv/app/desktop.h"
-#include "tv/dialogs/scenario.h"
-#include "tv/drivers/headless_driver.h"
-#include "tv/views/group.h"
+#include "ids/commands.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "support/dialog_scenario.h"
+#include "ui/drivers/headless_driver.h"
+#include "ui/program/desktop.h"
+#include "ui/views/group.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

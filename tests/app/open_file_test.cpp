@@ -3,16 +3,16 @@
 #include "accessories/calculator.h"
 #include "app/app_scenario.h"
 #include "app/rcpt_app.h"
-#include "database/commands.h"
 #include "database/data_file.h"
 #include "database/list_dialog.h"
-#include "dos/clock.h"
-#include "tv/app/desktop.h"
-#include "tv/dialogs/scenario.h"
-#include "tv/objects/buf_stream.h"
+#include "ids/commands.h"
+#include "platform/clock.h"
+#include "streams/buf_stream.h"
+#include "support/dialog_scenario.h"
+#include "ui/program/desktop.h"
 
-#include <gmock/gmock.h>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -6,10 +6,10 @@
 #include "app/mouse_dialog.h"
 #include "app/options.h"
 #include "app/rcpt_app.h"
-#include "database/commands.h"
-#include "tv/controls/scroll_bar.h"
-#include "tv/core/event_queue.h"
-#include "tv/drivers/headless_driver.h"
+#include "ids/commands.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/core/event_queue.h"
+#include "ui/drivers/headless_driver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

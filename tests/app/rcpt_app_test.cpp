@@ -1,13 +1,13 @@
 #include "app/app_scenario.h"
 #include "app/rcpt_app.h"
 #include "app/report_stream.h"
-#include "database/commands.h"
-#include "help/help_contexts.h"
-#include "tv/app/desktop.h"
-#include "tv/drivers/headless_driver.h"
-#include "tv/menus/menu_bar.h"
-#include "tv/menus/status_line.h"
-#include "tv/views/window.h"
+#include "ids/commands.h"
+#include "ids/help_contexts.h"
+#include "ui/drivers/headless_driver.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/status_line.h"
+#include "ui/program/desktop.h"
+#include "ui/views/window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

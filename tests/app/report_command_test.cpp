@@ -5,7 +5,7 @@
 #include "database/data_file.h"
 #include "reports/journal.h"
 #include "reports/report_fixture.h"
-#include "tv/objects/resource_file.h"
+#include "streams/resource_file.h"
 #include "util/date_util.h"
 
 #include <fcntl.h>

@@ -2,11 +2,11 @@
 
 #include "database/receipt.h"
 #include "database/register_database.h"
-#include "tv/core/geometry.h"
-#include "tv/objects/memory.h"
-#include "tv/objects/memory_stream.h"
-#include "tv/stream_round_trip.h"
-#include "tv/views/view_root.h"
+#include "streams/memory.h"
+#include "streams/memory_stream.h"
+#include "support/stream_round_trip.h"
+#include "ui/core/geometry.h"
+#include "ui/views/view_root.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,14 @@
 #include "database/form.h"
 #include "database/receipt.h"
 #include "database/register_database.h"
-#include "dos/clock.h"
-#include "dos/files.h"
-#include "dos/paths.h"
 #include "fields/register_fields.h"
-#include "tv/dialogs/scenario.h"
-#include "tv/objects/buf_stream.h"
-#include "tv/objects/memory.h"
-#include "tv/objects/resource_file.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "streams/buf_stream.h"
+#include "streams/memory.h"
+#include "streams/resource_file.h"
+#include "support/dialog_scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "database/receipt.h"
-#include "dos/paths.h"
-#include "tv/objects/resource_file.h"
-#include "tv/objects/stream.h"
+#include "platform/paths.h"
+#include "streams/resource_file.h"
+#include "streams/stream.h"
 
 #include <fstream>
 #include <iterator>

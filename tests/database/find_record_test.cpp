@@ -3,7 +3,7 @@
 #include "database/find_record.h"
 #include "database/list_scenario.h"
 
-#include "tv/app/desktop.h"
+#include "ui/program/desktop.h"
 
 namespace {
 

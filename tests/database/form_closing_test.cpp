@@ -1,7 +1,7 @@
 // Closing and saving the receipt form, and its answers to the broadcasts of
 // its list window.
-#include "database/commands.h"
-#include "tv/controls/input_line.h"
+#include "ids/commands.h"
+#include "ui/controls/input_line.h"
 
 #include "database/form_scenario.h"
 

@@ -4,13 +4,13 @@
 #include "database/form.h"
 #include "database/list_dialog.h"
 
-#include "database/commands.h"
 #include "database/make_receipt.h"
 #include "database/receipt.h"
 #include "fields/register_fields.h"
-#include "tv/controls/static_text.h"
+#include "ids/commands.h"
+#include "ui/controls/static_text.h"
 
-#include "tv/dialogs/scenario.h"
+#include "support/dialog_scenario.h"
 
 #include <algorithm>
 #include <deque>

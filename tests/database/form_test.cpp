@@ -1,16 +1,16 @@
 // The receipt form: its layout, typing a receipt into it, when it counts as
 // changed, and a form stored and loaded back as a working form.
-#include "database/commands.h"
 #include "fields/date_input_line.h"
 #include "fields/dollar_input_line.h"
 #include "fields/right_input_line.h"
-#include "tv/controls/button.h"
-#include "tv/controls/history.h"
-#include "tv/controls/input_line.h"
-#include "tv/controls/label.h"
-#include "tv/controls/radio_buttons.h"
-#include "tv/stream_round_trip.h"
-#include "tv/views/frame.h"
+#include "ids/commands.h"
+#include "support/stream_round_trip.h"
+#include "ui/controls/button.h"
+#include "ui/controls/history.h"
+#include "ui/controls/input_line.h"
+#include "ui/controls/label.h"
+#include "ui/controls/radio_buttons.h"
+#include "ui/views/frame.h"
 
 #include "database/form_scenario.h"
 

@@ -2,8 +2,8 @@
 // saving and closing.
 #include "database/list_scenario.h"
 
-#include "help/help_contexts.h"
-#include "tv/app/desktop.h"
+#include "ids/help_contexts.h"
+#include "ui/program/desktop.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -7,11 +7,11 @@
 #include "database/file_contents.h"
 #include "database/list_dialog.h"
 #include "database/register_database.h"
-#include "dos/clock.h"
-#include "dos/files.h"
-#include "tv/objects/memory.h"
-#include "tv/objects/resource_file.h"
-#include "tv/objects/stream.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "streams/memory.h"
+#include "streams/resource_file.h"
+#include "streams/stream.h"
 
 #include "database/form_scenario.h"
 

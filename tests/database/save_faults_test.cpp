@@ -1,8 +1,8 @@
 // A save whose calls fail with each reason a disk gives, and a save that
 // loses its power at each step.
 #include "database/data_file_scenario.h"
-#include "database/fault_file_system.h"
-#include "database/power_loss_file_system.h"
+#include "support/fault_file_system.h"
+#include "support/power_loss_file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

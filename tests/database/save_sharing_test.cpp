@@ -1,7 +1,7 @@
 // A save while others touch the data file: a second program that wants it,
 // names planted beside it, a data file that is a link, a private file.
 #include "database/data_file_scenario.h"
-#include "database/fault_file_system.h"
+#include "support/fault_file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "fields/key_input_line.h"
 #include "fields/num_input_line.h"
 #include "fields/right_input_line.h"
-#include "tv/controls/button.h"
+#include "ui/controls/button.h"
 
 #include "fields/field_scenario.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tv/app/desktop.h"
-#include "tv/controls/input_line.h"
-#include "tv/controls/static_text.h"
+#include "ui/controls/input_line.h"
+#include "ui/controls/static_text.h"
+#include "ui/program/desktop.h"
 
-#include "tv/dialogs/scenario.h"
+#include "support/dialog_scenario.h"
 
 #include <cstring>
 #include <string>

@@ -7,10 +7,10 @@
 #include "fields/num_input_line.h"
 #include "fields/register_fields.h"
 #include "fields/right_input_line.h"
-#include "tv/controls/input_line.h"
-#include "tv/controls/register_controls.h"
-#include "tv/objects/registry.h"
-#include "tv/stream_round_trip.h"
+#include "streams/registry.h"
+#include "support/stream_round_trip.h"
+#include "ui/controls/input_line.h"
+#include "ui/controls/register_controls.h"
 
 #include <gtest/gtest.h>
 

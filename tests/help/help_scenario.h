@@ -5,14 +5,14 @@
 // screen (5,2), so its viewer of 46 by 16 covers screen columns 7 to 52 and
 // rows 3 to 18.
 
-#include "help/help_image.h"
+#include "helpfile/help_image.h"
 
 #include "help/help_viewer.h"
 #include "help/help_window.h"
-#include "tv/app/program.h"
-#include "tv/command_guard.h"
-#include "tv/controls/scroll_bar.h"
-#include "tv/drivers/headless_driver.h"
+#include "support/command_guard.h"
+#include "ui/controls/scroll_bar.h"
+#include "ui/drivers/headless_driver.h"
+#include "ui/program/program.h"
 
 #include <gtest/gtest.h>
 

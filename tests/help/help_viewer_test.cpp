@@ -3,8 +3,8 @@
 // going back through the topics shown.
 #include "help_scenario.h"
 
-#include "help/help_commands.h"
-#include "help/help_contexts.h"
+#include "ids/commands.h"
+#include "ids/help_contexts.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // closes, and the viewer's re-wrapping when the window changes size.
 #include "help_scenario.h"
 
-#include "help/help_contexts.h"
-#include "tv/app/desktop.h"
+#include "ids/help_contexts.h"
+#include "ui/program/desktop.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 // break; and its dialog on the headless desktop.
 #include "reports/accounts_report.h"
 
-#include "database/commands.h"
 #include "database/file_contents.h"
-#include "help/help_contexts.h"
-#include "tv/controls/history.h"
-#include "tv/controls/input_line.h"
+#include "ids/commands.h"
+#include "ids/help_contexts.h"
+#include "ids/history_lists.h"
+#include "ui/controls/history.h"
+#include "ui/controls/input_line.h"
 
 #include "reports/report_fixture.h"
 #include "reports/report_screen.h"

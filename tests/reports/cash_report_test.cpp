@@ -2,7 +2,7 @@
 // receipts, the short or over line, and exact sums.
 #include "reports/cash_report.h"
 
-#include "dos/clock.h"
+#include "platform/clock.h"
 #include "util/str_util.h"
 
 #include "reports/report_fixture.h"

@@ -1,10 +1,10 @@
 #include "reports/journal.h"
 
-#include "help/help_contexts.h"
+#include "ids/help_contexts.h"
 #include "reports/report_fixture.h"
 #include "reports/report_screen.h"
-#include "tv/objects/dos_stream.h"
-#include "tv/objects/resource_file.h"
+#include "streams/dos_stream.h"
+#include "streams/resource_file.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "database/file_contents.h"
 #include "database/make_receipt.h"
 #include "database/receipt.h"
-#include "reports/printer/printer.h"
+#include "printer/printer.h"
 #include "reports/report_support.h"
-#include "tv/objects/memory.h"
+#include "streams/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // A report test with the headless screen and a program on it, for the
 // report dialogs and the whole run from the list window's call.
-#include "tv/dialogs/scenario.h"
+#include "support/dialog_scenario.h"
 
 #include <memory>
 

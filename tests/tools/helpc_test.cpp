@@ -1,10 +1,10 @@
-#include "help/help_image.h"
+#include "helpfile/help_image.h"
 
-#include "dos/files.h"
-#include "help/file/help_file.h"
-#include "help/file/help_topic.h"
 #include "helpc/help_compiler.h"
-#include "tv/objects/dos_stream.h"
+#include "helpfile/help_file.h"
+#include "helpfile/help_topic.h"
+#include "platform/files.h"
+#include "streams/dos_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -336,7 +336,7 @@ TEST_F(HelpcTest, NoSourcesGiveAnEmptyIndex) {
 }
 
 TEST_F(HelpcTest, ReadsTheProgramsHelpContexts) {
-    const std::string header = std::string(TILLWRT_SOURCE_DIR) + "/src/help/help_contexts.h";
+    const std::string header = std::string(TILLWRT_SOURCE_DIR) + "/src/ids/help_contexts.h";
     WriteFile("help/a.txt", ".topic hcNoContext\nZero.\n.topic hcHelpIndex\n"
                             "See {help on help:hcHelpHelp}.\n.topic hcHelpHelp\nHelp.\n");
     ASSERT_EQ(Compile({"help/a.txt"}, header), Errors{});

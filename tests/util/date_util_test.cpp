@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dos/clock.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "util/money.h"
 
-#include "tv/objects/decimal.h"
+#include "util/decimal.h"
 #include "util/str_util.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tv/objects/decimal.h"
+#include "util/decimal.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "helpc/help_compiler.h"
 
-#include "dos/paths.h"
-#include "help/file/help_file.h"
-#include "help/file/help_index.h"
-#include "help/file/help_topic.h"
 #include "helpc/context_table.h"
 #include "helpc/help_message.h"
 #include "helpc/help_source.h"
-#include "tv/objects/dos_stream.h"
-#include "tv/objects/memory_stream.h"
+#include "helpfile/help_file.h"
+#include "helpfile/help_index.h"
+#include "helpfile/help_topic.h"
+#include "platform/paths.h"
+#include "streams/dos_stream.h"
+#include "streams/memory_stream.h"
 
 #include <algorithm>
 #include <cerrno>

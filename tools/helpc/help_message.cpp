@@ -1,6 +1,6 @@
 #include "helpc/help_message.h"
 
-#include "tv/objects/dos_stream.h"
+#include "streams/dos_stream.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "helpc/help_source.h"
 
-#include "tv/drivers/cp437.h"
+#include "platform/cp437.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+// The program's own commands. Those below 256 can be disabled through the
+// command sets; the others are always enabled.
+enum : std::uint16_t {
+    cmDoPrintList = 101,  // Reports menu: journal; forwarded as cmPrintList
+    cmDoPrintCash = 102,  // Reports menu: daily cash report; forwarded as cmPrintCash
+    cmDoPrintAccts = 103, // Reports menu: receipts by account; forwarded as cmPrintAccts
+
+    cmAboutBox = 2000,
+    cmChangeDir = 2001,
+    cmCalendar = 2002,
+    cmCalculator = 2003,
+    cmMouse = 2004,
+    cmColors = 2005,
+    cmNewFile = 2008,
+    cmProg = 2010,   // help topic "What's New"
+    cmFuture = 2011, // help topic "Future Enhancements"
+    cmAcknow = 2012, // help topic "Acknowledgements"
+
+    // Commands to the focused list window or to a form.
+    cmListOpen = 3000,
+    cmListSave = 3001,
+    cmFormEdit = 3002,
+    cmFormNew = 3003,
+    cmFormSave = 3004,
+    cmFormDel = 3005,
+    cmPrintList = 3006,
+    cmPrintCash = 3007,
+    cmPrintAccts = 3008,
+    cmFindRecord = 3020,
+
+    // Broadcasts between list windows and forms; the information is the list
+    // window, a record or a file name, and the view that clears the event is
+    // the answer.
+    cmTopForm = 3050,
+    cmEditingForm = 3052,
+    cmCanCloseForm = 3053,
+    cmCloseForm = 3054,
+    cmEditingFile = 3056,
+
+    cmOutOfMemory = 3057,
+};
+
+// The help commands that change the topic of an open help window. Outside
+// help they open the help window on the same topics.
+enum : std::uint16_t {
+    cmHelpHelp = 2097,  // the topic on using help
+    cmHelpIndex = 2098, // the help index
+};

@@ -1,0 +1,133 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+int TFileSystem::Open(const std::string& name, int flags, mode_t mode) {
+    int fd;
+    do
+        fd = ::open(name.c_str(), flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t TFileSystem::Write(int fd, const void* buf, std::size_t count) {
+    return ::write(fd, buf, count);
+}
+
+int TFileSystem::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+int TFileSystem::Fsync(int fd) { return ::fsync(fd); }
+
+int TFileSystem::Close(int fd) { return ::close(fd); }
+
+int TFileSystem::Link(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str());
+}
+
+int TFileSystem::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+
+int TFileSystem::Unlink(const std::string& name) { return ::unlink(name.c_str()); }
+
+ssize_t TFileSystem::Read(int fd, void* buf, std::size_t count) { return ::read(fd, buf, count); }
+
+off_t TFileSystem::Seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+
+int TFileSystem::Stat(const std::string& name, struct stat* st) { return ::stat(name.c_str(), st); }
+
+int TFileSystem::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+
+int TFileSystem::Lock(int fd, int operation) { return ::flock(fd, operation); }
+
+int TFileSystem::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+int TFileSystem::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
+int TFileSystem::Dup(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+namespace {
+
+TFileSystem RealFileSystem;
+TFileSystem* Current = &RealFileSystem;
+
+} // namespace
+
+TFileSystem& FileSystem() { return *Current; }
+
+TFileSystem* SetFileSystem(TFileSystem* fs) {
+    TFileSystem* old = Current == &RealFileSystem ? nullptr : Current;
+    Current = fs ? fs : &RealFileSystem;
+    return old;
+}
+
+bool WriteAll(int fd, const void* buf, std::size_t count) {
+    const auto* bytes = static_cast<const char*>(buf);
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t n = FileSystem().Write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = 0;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncDir(const std::string& dir) {
+    TFileSystem& fs = FileSystem();
+    const int fd = Uninterrupted(
+        [&] { return fs.Open(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+    if (fd < 0)
+        return false;
+    const bool ok = Uninterrupted([&] { return fs.Fsync(fd); }) == 0;
+    const int error = errno;
+    fs.Close(fd);
+    errno = error;
+    return ok;
+}
+
+bool CopyFile(int from, const std::string& to, mode_t mode) {
+    TFileSystem& fs = FileSystem();
+    if (fs.Seek(from, 0, SEEK_SET) != 0)
+        return false;
+    // Made private first: the copy takes the file's own mode once it exists.
+    const int out = Uninterrupted(
+        [&] { return fs.Open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
+    if (out < 0)
+        return false;
+    bool ok = Uninterrupted([&] { return fs.Fchmod(out, mode & 0777); }) == 0 || errno == EPERM;
+    std::vector<char> buf(64 * 1024);
+    while (ok) {
+        const ssize_t n = Uninterrupted([&] { return fs.Read(from, buf.data(), buf.size()); });
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = WriteAll(out, buf.data(), static_cast<std::size_t>(n));
+    }
+    ok = ok && Uninterrupted([&] { return fs.Fsync(out); }) == 0;
+    int error = errno;
+    // The data is on the disk once synced; what close says of it then adds nothing.
+    if (fs.Close(out) != 0 && ok && errno != EINTR) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        fs.Unlink(to);
+    errno = error;
+    return ok;
+}
+
+bool IsReadOnlyFile(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}

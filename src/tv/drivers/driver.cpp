@@ -1,8 +1,0 @@
-#include "tv/drivers/driver.h"
-
-namespace {
-TDriver* CurrentDriver = nullptr;
-}
-
-TDriver* GetDriver() { return CurrentDriver; }
-void SetDriver(TDriver* d) { CurrentDriver = d; }
