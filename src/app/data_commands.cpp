@@ -4,7 +4,7 @@
 #include "app/file_commands.h"
 #include "app/rcpt_app.h"
 #include "app/receipt_csv.h"
-#include "app/report_stream.h"
+#include "app/new_file_stream.h"
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "database/form.h"

@@ -1,7 +1,7 @@
 #include "app/file_commands.h"
 
+#include "app/new_file_stream.h"
 #include "app/rcpt_app.h"
-#include "app/report_stream.h"
 #include "database/data_file.h"
 #include "database/list_dialog.h"
 #include "database/receipt.h"
@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "reports/register_reports.h"
 #include "streams/memory.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
@@ -67,7 +68,7 @@ void OpenListFile() {
     while (Message(Desktop, evCommand, cmClose, nullptr)) {
     }
     // A window that could not be built says why as it is refused.
-    RcptApp->InsertWindow(new TListDialog(name));
+    RcptApp->InsertWindow(new TListDialog(name, ListWindowReports()));
     TView::EnableCommands(TCommandSet{cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
 }
 
@@ -172,7 +173,7 @@ bool CreateDataFile(const std::string& name, std::string_view businessName, std:
         report(stInitError, errno);
         return false;
     }
-    if (!WriteNewDataFile(std::make_unique<TReportStream>(fd, DataFileBufSize, report),
+    if (!WriteNewDataFile(std::make_unique<TNewFileStream>(fd, DataFileBufSize, report),
                           businessName, year, month)) {
         fs.Unlink(temp);
         return false;

@@ -79,7 +79,7 @@ std::unique_ptr<TForm> ReceiptForm(TResourceFile* dataFile, std::size_t itemSize
 struct TListFile {
     std::string FileName;
     std::unique_ptr<TResourceFile> FormDataFile; // open while the window exists
-    TDataCollection* DataCollection = nullptr;   // owned by the list window
+    TDataCollection* DataCollection = nullptr;   // owned by the window's list box
     bool Modified = false;
     // Opened for reading only: changes and saves are refused with
     // ReadOnlyText and the system's reason.

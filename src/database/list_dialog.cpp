@@ -42,8 +42,6 @@ std::string CountText(int n) {
 
 } // namespace
 
-TListReports ListReports;
-
 // ---- TListKeyBox
 
 const TStreamRec RListKeyBox{otListKeyBox, TListKeyBox::Build, "TListKeyBox"};
@@ -84,7 +82,8 @@ std::string TListKeyBox::GetText(int item, int maxLen) const {
 
 const TStreamRec RListDialog{otListDialog, TListDialog::Build, "TListDialog"};
 
-TListDialog::TListDialog(const std::string& fileName) : TDialog(TRect(2, 2, 32, 17), "") {
+TListDialog::TListDialog(const std::string& fileName, const TListReports& reports)
+    : TDialog(TRect(2, 2, 32, 17), ""), Reports(reports) {
     const TPathParts parts = FSplit(FExpand(fileName));
     Title = parts.Name;
     FileName = parts.Dir + parts.Name + parts.Ext;
@@ -222,15 +221,15 @@ void TListDialog::HandleEvent(TEvent& event) {
             return;
         case cmPrintList:
             ClearEvent(event);
-            Report(ListReports.PrintJournal);
+            Report(Reports.PrintJournal);
             return;
         case cmPrintCash:
             ClearEvent(event);
-            Report(ListReports.PrintCashReport);
+            Report(Reports.PrintCashReport);
             return;
         case cmPrintAccts:
             ClearEvent(event);
-            Report(ListReports.PrintAccounts);
+            Report(Reports.PrintAccounts);
             return;
         case cmFindRecord:
             ClearEvent(event);

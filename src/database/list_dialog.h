@@ -27,14 +27,13 @@ public:
 };
 
 // The reports a list window prints from its collection. The reports stand
-// above the database and put themselves here at start-up; a report that is
-// not there does nothing.
+// above the database, so whoever opens the window hands them in; a report
+// not given does nothing.
 struct TListReports {
     void (*PrintJournal)(TDataCollection&) = nullptr;
     void (*PrintCashReport)(TDataCollection&) = nullptr;
     void (*PrintAccounts)(TDataCollection&) = nullptr;
 };
-extern TListReports ListReports;
 
 // The window of an open data file: the keys of its receipts, and buttons to
 // edit, add, delete and find receipts and to save the file. It keeps the
@@ -50,8 +49,9 @@ public:
     // Opens the data file fileName (expanded to a full path) and reads its
     // form and its receipts; the window is placed at the desktop's right
     // edge. A window that could not be built completely is invalid: its
-    // Valid(cmValid) says so to the user and is false.
-    explicit TListDialog(const std::string& fileName);
+    // Valid(cmValid) says so to the user and is false. The window prints
+    // its receipts with reports.
+    explicit TListDialog(const std::string& fileName, const TListReports& reports = {});
     // The window's layout only; such a window is invalid.
     explicit TListDialog(TStream& s);
 
@@ -99,6 +99,8 @@ private:
     // window.
     void Save();
     void Report(void (*report)(TDataCollection&));
+
+    TListReports Reports;
     // Closes the forms and hands the window over for destruction.
     void CloseNow();
 };

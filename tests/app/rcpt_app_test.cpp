@@ -1,6 +1,6 @@
 #include "app/app_scenario.h"
+#include "app/new_file_stream.h"
 #include "app/rcpt_app.h"
-#include "app/report_stream.h"
 #include "ids/commands.h"
 #include "ids/help_contexts.h"
 #include "ui/drivers/headless_driver.h"
@@ -250,7 +250,7 @@ TEST_F(RcptAppTest, StreamErrorShowsTheMessageOnceAndGoesOn) {
         ++boxes;
         Screen.Key(kbEnter);
     });
-    TReportStream s((Dir / "no-such-dir" / "AT199207.RCT").string(), stCreate, 1024);
+    TNewFileStream s((Dir / "no-such-dir" / "AT199207.RCT").string(), stCreate, 1024);
     // The stream stays in error and says nothing more.
     s.WriteU16(1);
     s.Flush();

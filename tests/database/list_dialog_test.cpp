@@ -420,16 +420,14 @@ void CountJournal(TDataCollection&) { ++Journals; }
 
 TEST_F(ListScenario, ReportsAndSaveActOnlyWhileTheListWindowIsActive) {
     MakeFile({Receipt("1992/07/01", "Alpha")});
-    TListDialog* w = OpenWindow();
+    TListDialog* w = OpenWindow({.PrintJournal = CountJournal});
     ASSERT_TRUE(w);
     Journals = 0;
-    ListReports.PrintJournal = CountJournal;
     Message(Desktop, evCommand, cmPrintList, nullptr);
     EXPECT_EQ(Journals, 1);
     Message(w, evCommand, cmFormNew, nullptr);
     Message(Desktop, evCommand, cmPrintList, nullptr);
     EXPECT_EQ(Journals, 1);
-    ListReports.PrintJournal = nullptr;
     // The window answers for its own file only.
     std::string name = Name;
     EXPECT_EQ(Message(Desktop, evBroadcast, cmEditingFile, &name), w);
@@ -458,14 +456,12 @@ TEST_F(ListScenario, AFileThatCannotBeWrittenOpensForReadingOnlyAndRefusesChange
     const std::string why = "The file is open for reading only.\rRead-only file system";
     // Said once as it opens.
     Answer("Information: " + why, kbEnter);
-    TListDialog* w = OpenWindow();
+    TListDialog* w = OpenWindow({.PrintJournal = CountJournal});
     ASSERT_TRUE(w);
     EXPECT_EQ(w->List->Range, 1);
     // Its reports print.
     Journals = 0;
-    ListReports.PrintJournal = CountJournal;
     Message(Desktop, evCommand, cmPrintList, nullptr);
-    ListReports.PrintJournal = nullptr;
     EXPECT_EQ(Journals, 1);
     // Deleting, a new receipt and saving are refused with the reason.
     Screen.Key(kbDel);

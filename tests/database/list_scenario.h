@@ -84,8 +84,8 @@ protected:
 
     // The list window for the data file on the desktop, or nullptr when it
     // was refused.
-    TListDialog* OpenWindow() {
-        return static_cast<TListDialog*>(Application->InsertWindow(new TListDialog(Name)));
+    TListDialog* OpenWindow(const TListReports& reports = {}) {
+        return static_cast<TListDialog*>(Application->InsertWindow(new TListDialog(Name, reports)));
     }
 
     // The names of the receipts the data file holds on disk, read afresh.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/dialog.h"
-#include "ui/dialogs/file_commands.h"
+#include "ui/dialogs/file_dialog_commands.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 #include "streams/collection.h"
-#include "ui/dialogs/file_commands.h"
+#include "ui/dialogs/file_dialog_commands.h"
 #include "ui/views/group.h"
 
 #include <algorithm>

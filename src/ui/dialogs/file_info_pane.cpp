@@ -1,6 +1,6 @@
 #include "ui/dialogs/file_info_pane.h"
 
-#include "ui/dialogs/file_commands.h"
+#include "ui/dialogs/file_dialog_commands.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/report_stream.h"
+#include "app/new_file_stream.h"
 
 #include "ui/dialogs/message_box.h"
 #include "util/decimal.h"
@@ -18,7 +18,7 @@ std::string StreamErrorText(int code, int info) {
     return "\x03Stream error: " + RightAligned(code, 5) + " (" + RightAligned(info, 5) + ")";
 }
 
-void TReportStream::Error(int code, int info) {
+void TNewFileStream::Error(int code, int info) {
     // One failure, one message: the stream refuses everything after the first.
     const bool first = Status == stOk;
     TBufStream::Error(code, info);
@@ -26,6 +26,6 @@ void TReportStream::Error(int code, int info) {
         Report(code, info);
 }
 
-void TReportStream::ShowError(int code, int info) {
+void TNewFileStream::ShowError(int code, int info) {
     MessageBox(StreamErrorText(code, info), mfError | mfOKButton);
 }

@@ -11,22 +11,22 @@
 // in error, so nothing more is written, and the caller removes the
 // half-written file; the program keeps running, with any open list window
 // and its unsaved receipts.
-class TReportStream : public TBufStream {
+class TNewFileStream : public TBufStream {
 public:
     // How a failure is told: the stream's error code and its information.
     using TReport = std::function<void(int code, int info)>;
 
     // A file that cannot be created is reported here: the base constructor
     // cannot reach this class's Error.
-    TReportStream(const std::string& name, std::uint16_t mode, std::size_t bufSize,
-                  TReport report = ShowError)
+    TNewFileStream(const std::string& name, std::uint16_t mode, std::size_t bufSize,
+                   TReport report = ShowError)
         : TBufStream(name, mode, bufSize), Report(std::move(report)) {
         if (Status != stOk)
             Report(Status, ErrorInfo);
     }
 
     // A stream on a file the caller opened, which it now owns.
-    TReportStream(int handle, std::size_t bufSize, TReport report = ShowError)
+    TNewFileStream(int handle, std::size_t bufSize, TReport report = ShowError)
         : TBufStream(handle, bufSize), Report(std::move(report)) {
         if (Status != stOk)
             Report(Status, ErrorInfo);
