@@ -15,7 +15,7 @@
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
-#include "reports/report_support.h"
+#include "reports/report_run.h"
 #include "streams/memory.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "fields/num_input_line.h"
 #include "fields/right_input_line.h"
 #include "platform/cp437.h"
-#include "reports/report_support.h"
+#include "reports/report_run.h"
 #include "streams/resource_file.h"
 #include "streams/stream.h"
 #include "ui/controls/radio_buttons.h"

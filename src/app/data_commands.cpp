@@ -12,7 +12,6 @@
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
-#include "reports/report_support.h"
 #include "streams/resource_file.h"
 #include "ui/dialogs/dialog.h"
 #include "util/csv.h"

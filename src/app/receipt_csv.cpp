@@ -5,11 +5,11 @@
 #include "database/form.h"
 #include "fields/date_input_line.h"
 #include "platform/cp437.h"
-#include "reports/report_support.h"
 #include "streams/memory.h"
 #include "ui/controls/radio_buttons.h"
 #include "ui/core/draw_buffer.h"
 #include "util/csv.h"
+#include "util/fiscal_calendar.h"
 #include "util/money.h"
 
 #include <algorithm>

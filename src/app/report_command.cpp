@@ -11,7 +11,7 @@
 #include "reports/accounts_report.h"
 #include "reports/cash_report.h"
 #include "reports/journal.h"
-#include "reports/report_support.h"
+#include "reports/report_run.h"
 #include "streams/resource_file.h"
 #include "ui/controls/check_boxes.h"
 #include "ui/dialogs/dialog.h"

@@ -7,11 +7,14 @@
 #include "ids/help_contexts.h"
 #include "ids/history_lists.h"
 #include "printer/printer.h"
+#include "reports/report_layout.h"
+#include "reports/report_run.h"
 #include "ui/controls/button.h"
 #include "ui/controls/check_boxes.h"
 #include "ui/controls/history.h"
 #include "ui/controls/label.h"
 #include "ui/dialogs/dialog.h"
+#include "util/fiscal_calendar.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/receipt.h"
-#include "reports/report_support.h"
+#include "reports/report_dialog.h"
 
 #include <cstdint>
 

@@ -7,6 +7,8 @@
 #include "ids/help_contexts.h"
 #include "ids/history_lists.h"
 #include "printer/printer.h"
+#include "reports/report_layout.h"
+#include "reports/report_run.h"
 #include "ui/controls/button.h"
 #include "ui/controls/history.h"
 #include "ui/controls/input_line.h"

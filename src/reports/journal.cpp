@@ -4,10 +4,13 @@
 #include "fields/date_input_line.h"
 #include "ids/help_contexts.h"
 #include "printer/printer.h"
+#include "reports/report_layout.h"
+#include "reports/report_run.h"
 #include "ui/controls/button.h"
 #include "ui/controls/check_boxes.h"
 #include "ui/controls/label.h"
 #include "ui/dialogs/dialog.h"
+#include "util/fiscal_calendar.h"
 
 #include <array>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "util/decimal.h"
+#include "util/str_util.h"
 
 std::uint16_t TodaysYear = 0;
 std::uint16_t TodaysMonth = 0;
@@ -44,22 +45,6 @@ std::string_view Copy(std::string_view s, std::size_t index, std::size_t count) 
     return s.substr(index - 1, count);
 }
 
-// Before and After of the string utilities at a one-character separator, as views into S.
-// Date texts are short: a plain scan beats a library search here.
-std::size_t FindChar(std::string_view s, char sep) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] != sep)
-        ++i;
-    return i;
-}
-
-std::string_view BeforeOf(std::string_view s, char sep) { return s.substr(0, FindChar(s, sep)); }
-
-std::string_view AfterOf(std::string_view s, char sep) {
-    const std::size_t p = FindChar(s, sep);
-    return p == s.size() ? std::string_view(" ") : s.substr(p + 1);
-}
-
 std::string_view LongName(std::uint16_t month) {
     return month >= 1 && month <= 12 ? LongMonthName[month] : std::string_view();
 }
@@ -89,55 +74,141 @@ struct TDateParts {
     std::string_view DayOfYear; // three digits at least
 };
 
-Str255 Layout(const TDateParts& p, DateType format) {
-    Str255 r;
-    switch (format) {
-    case DateType::ModStd:
-        r.Append(p.Month).Append("/").Append(p.Day).Append("/").Append(p.Year4);
-        break;
-    case DateType::Euro:
-        r.Append(p.Day).Append("/").Append(p.Month).Append("/").Append(p.Year2);
-        break;
-    case DateType::ModEuro:
-        r.Append(p.Day).Append("/").Append(p.Month).Append("/").Append(p.Year4);
-        break;
-    case DateType::German:
-        r.Append(p.Day).Append(".").Append(p.Month).Append(".").Append(p.Year4);
-        break;
-    case DateType::FrCan:
-        r.Append(p.Year4).Append("-").Append(p.Month).Append("-").Append(p.Day);
-        break;
-    case DateType::Israeli:
-        r.Append(p.Day).Append(" ").Append(p.Month).Append(" ").Append(p.Year4);
-        break;
-    case DateType::Military:
-        r.Append(p.Day).Append(" ").Append(ShortName(p.MonthNo)).Append(" ").Append(p.Year2);
-        break;
-    case DateType::Calendar:
-        r.Append(LongName(p.MonthNo)).Append(" ").Append(p.Day).Append(", ").Append(p.Year4);
-        break;
-    case DateType::CompactM:
-        r.Append(p.Month).Append(p.Day).Append(p.Year2);
-        break;
-    case DateType::CompactY:
-        r.Append(p.Year2).Append(p.Month).Append(p.Day);
-        break;
-    case DateType::Julian:
-        r.Append(p.Year2).Append(p.DayOfYear);
-        break;
-    case DateType::Reverse:
-        r.Append(p.Year4).Append("/").Append(p.Month).Append("/").Append(p.Day);
-        break;
-    case DateType::Standard:
+// What a piece of a date text holds.
+enum class TPiece : std::uint8_t {
+    None,
+    Month,
+    Day,
+    Year4,
+    Year2,
+    ShortMonth,
+    LongMonth,
+    DayOfYear
+};
+
+// The digits a piece is written in: the month and the day padded to two, the day of the year
+// to three. The year is written as it is; its two-digit form is its third and fourth digits.
+constexpr std::size_t PieceWidth(TPiece piece) {
+    switch (piece) {
+    case TPiece::Month:
+    case TPiece::Day:
+    case TPiece::Year2:
+        return 2;
+    case TPiece::Year4:
+        return 4;
+    case TPiece::DayOfYear:
+        return 3;
     default:
-        r.Append(p.Month).Append("/").Append(p.Day).Append("/").Append(p.Year2);
-        break;
+        return 0;
     }
-    return r;
 }
+
+// A date format: its pieces in the order its text holds them, and the separator after the
+// first and after the second. A format without separators is cut at the widths of its
+// pieces.
+struct TDateFormat {
+    std::array<TPiece, 3> Pieces;
+    std::array<std::string_view, 2> Seps;
+
+    constexpr bool Fixed() const { return Seps[0].empty(); }
+};
+
+// Indexed by a DateType; the layouts and the readings of every format come from it.
+constexpr std::array<TDateFormat, 13> DateFormats = {{
+    {{TPiece::Month, TPiece::Day, TPiece::Year2}, {"/", "/"}},      // Standard
+    {{TPiece::Month, TPiece::Day, TPiece::Year4}, {"/", "/"}},      // ModStd
+    {{TPiece::Day, TPiece::Month, TPiece::Year2}, {"/", "/"}},      // Euro
+    {{TPiece::Day, TPiece::Month, TPiece::Year4}, {"/", "/"}},      // ModEuro
+    {{TPiece::Day, TPiece::Month, TPiece::Year4}, {".", "."}},      // German
+    {{TPiece::Year4, TPiece::Month, TPiece::Day}, {"-", "-"}},      // FrCan
+    {{TPiece::Day, TPiece::Month, TPiece::Year4}, {" ", " "}},      // Israeli
+    {{TPiece::Day, TPiece::ShortMonth, TPiece::Year2}, {" ", " "}}, // Military
+    {{TPiece::LongMonth, TPiece::Day, TPiece::Year4}, {" ", ", "}}, // Calendar
+    {{TPiece::Month, TPiece::Day, TPiece::Year2}, {"", ""}},        // CompactM
+    {{TPiece::Year2, TPiece::Month, TPiece::Day}, {"", ""}},        // CompactY
+    {{TPiece::Year2, TPiece::DayOfYear, TPiece::None}, {"", ""}},   // Julian
+    {{TPiece::Year4, TPiece::Month, TPiece::Day}, {"/", "/"}},      // Reverse
+}};
+
+static_assert(DateFormats.size() == static_cast<std::size_t>(DateType::Reverse) + 1);
 
 bool IsDateType(DateType format) {
     return static_cast<std::uint8_t>(format) <= static_cast<std::uint8_t>(DateType::Reverse);
+}
+
+// A format outside 0..12 is laid out as Standard.
+const TDateFormat& FormatOf(DateType format) {
+    return DateFormats[IsDateType(format) ? static_cast<std::size_t>(format) : 0];
+}
+
+// The stored format, which the typed dates are read into as well: its separator, the
+// width of its text and where its month begins.
+constexpr const TDateFormat& Stored = DateFormats[static_cast<std::size_t>(DateType::Reverse)];
+constexpr std::string_view Slash = Stored.Seps[0];
+constexpr std::size_t YearWidth = PieceWidth(TPiece::Year4);
+constexpr std::size_t MonthStart = YearWidth + Slash.size();
+constexpr std::size_t StoredWidth =
+    MonthStart + PieceWidth(TPiece::Month) + Stored.Seps[1].size() + PieceWidth(TPiece::Day);
+// The first digits of a four-digit year, which a two-digit year is read after.
+constexpr std::size_t CenturyWidth = YearWidth - PieceWidth(TPiece::Year2);
+// The most characters a typed month or day may have.
+constexpr std::size_t ShortPartWidth = PieceWidth(TPiece::Month);
+static_assert(PieceWidth(TPiece::Day) == ShortPartWidth);
+
+std::string_view PieceText(const TDateParts& p, TPiece piece) {
+    switch (piece) {
+    case TPiece::Month:
+        return p.Month;
+    case TPiece::Day:
+        return p.Day;
+    case TPiece::Year4:
+        return p.Year4;
+    case TPiece::Year2:
+        return p.Year2;
+    case TPiece::ShortMonth:
+        return ShortName(p.MonthNo);
+    case TPiece::LongMonth:
+        return LongName(p.MonthNo);
+    case TPiece::DayOfYear:
+        return p.DayOfYear;
+    default:
+        return {};
+    }
+}
+
+// The pieces of a date text in a format of 0..12, cut at the format's separators or at the
+// widths of its pieces.
+std::array<std::string_view, 3> CutPieces(std::string_view s, DateType format) {
+    const TDateFormat& f = FormatOf(format);
+    std::array<std::string_view, 3> pieces{};
+    if (f.Fixed()) {
+        std::size_t index = 1;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i] = Copy(s, index, PieceWidth(f.Pieces[i]));
+            index += PieceWidth(f.Pieces[i]);
+        }
+        return pieces;
+    }
+    // The second separator is found by its first character.
+    const std::string_view sep2 = f.Seps[1].substr(0, 1);
+    const std::string_view rest = AfterView(s, f.Seps[0]);
+    pieces = {BeforeView(s, f.Seps[0]), BeforeView(rest, sep2), AfterView(rest, sep2)};
+    if (format == DateType::Calendar) {
+        // The year follows the first comma of the whole text, less the blanks before it.
+        std::string_view year = AfterView(s, sep2);
+        year.remove_prefix(std::min(year.find_first_not_of(' '), year.size()));
+        pieces[2] = year;
+    }
+    return pieces;
+}
+
+Str255 Layout(const TDateParts& p, DateType format) {
+    const TDateFormat& f = FormatOf(format);
+    Str255 r;
+    r.Append(PieceText(p, f.Pieces[0])).Append(f.Seps[0]);
+    r.Append(PieceText(p, f.Pieces[1])).Append(f.Seps[1]);
+    r.Append(PieceText(p, f.Pieces[2]));
+    return r;
 }
 
 } // namespace
@@ -209,7 +280,8 @@ Str255 DateStr(DateType format) {
 }
 
 Str255 GetDateStr(std::uint16_t year, std::uint16_t month, std::uint16_t day, DateType format) {
-    const TSmallNum m2(month, 2), d2(day, 2), y4(year), doy(DayOfYear(year, month, day), 3);
+    const TSmallNum m2(month, PieceWidth(TPiece::Month)), d2(day, PieceWidth(TPiece::Day)),
+        y4(year), doy(DayOfYear(year, month, day), PieceWidth(TPiece::DayOfYear));
     TDateParts p;
     p.Month = m2.View();
     p.Day = d2.View();
@@ -225,97 +297,47 @@ Str255 ConvertDateStr(std::string_view s, DateType fromFormat, DateType toFormat
     if (!IsDateType(toFormat))
         return Str255(s);
 
-    // The separator of each format's parts, and which part holds what.
-    char sep = '/';
-    switch (fromFormat) {
-    case DateType::German:
-        sep = '.';
-        break;
-    case DateType::FrCan:
-        sep = '-';
-        break;
-    case DateType::Israeli:
-    case DateType::Military:
-        sep = ' ';
-        break;
-    default:
-        break;
-    }
-    const std::string_view first = BeforeOf(s, sep);
-    const std::string_view second = BeforeOf(AfterOf(s, sep), sep);
-    const std::string_view third = AfterOf(AfterOf(s, sep), sep);
+    // A format outside 0..12 reads no pieces.
+    const TDateFormat& from = FormatOf(fromFormat);
+    const std::array<std::string_view, 3> pieces =
+        IsDateType(fromFormat) ? CutPieces(s, fromFormat) : std::array<std::string_view, 3>{};
 
     TDateParts p;
     bool twoDigitYear = false; // the four-digit year is the century and the two digits
-    bool monthFromName = false;
+    const std::array<std::string_view, 13>* monthNames = nullptr; // a month read from a name
     std::string_view monthName;
     std::string_view julianDay;
-    switch (fromFormat) {
-    case DateType::Standard:
-        p.Month = first;
-        p.Day = second;
-        p.Year2 = third;
-        twoDigitYear = true;
-        break;
-    case DateType::ModStd:
-        p.Month = first;
-        p.Day = second;
-        p.Year4 = third;
-        break;
-    case DateType::Euro:
-        p.Day = first;
-        p.Month = second;
-        p.Year2 = third;
-        twoDigitYear = true;
-        break;
-    case DateType::ModEuro:
-    case DateType::German:
-    case DateType::Israeli:
-        p.Day = first;
-        p.Month = second;
-        p.Year4 = third;
-        break;
-    case DateType::FrCan:
-    case DateType::Reverse:
-        p.Year4 = first;
-        p.Month = second;
-        p.Day = third;
-        break;
-    case DateType::Military:
-        p.Day = first;
-        monthName = second;
-        p.Year2 = third;
-        twoDigitYear = monthFromName = true;
-        break;
-    case DateType::Calendar: {
-        monthName = BeforeOf(s, ' ');
-        p.Day = BeforeOf(AfterOf(s, ' '), ',');
-        std::string_view year = AfterOf(s, ',');
-        year.remove_prefix(std::min(year.find_first_not_of(' '), year.size()));
-        p.Year4 = year;
-        monthFromName = true;
-        break;
+    for (std::size_t i = 0; i < pieces.size() && IsDateType(fromFormat); ++i) {
+        switch (from.Pieces[i]) {
+        case TPiece::Month:
+            p.Month = pieces[i];
+            break;
+        case TPiece::Day:
+            p.Day = pieces[i];
+            break;
+        case TPiece::Year4:
+            p.Year4 = pieces[i];
+            break;
+        case TPiece::Year2:
+            p.Year2 = pieces[i];
+            twoDigitYear = true;
+            break;
+        case TPiece::ShortMonth:
+            monthName = pieces[i];
+            monthNames = &ShortMonthName;
+            break;
+        case TPiece::LongMonth:
+            monthName = pieces[i];
+            monthNames = &LongMonthName;
+            break;
+        case TPiece::DayOfYear:
+            julianDay = pieces[i];
+            break;
+        case TPiece::None:
+            break;
+        }
     }
-    case DateType::CompactM:
-        p.Month = Copy(s, 1, 2);
-        p.Day = Copy(s, 3, 2);
-        p.Year2 = Copy(s, 5, 2);
-        twoDigitYear = true;
-        break;
-    case DateType::CompactY:
-        p.Year2 = Copy(s, 1, 2);
-        p.Month = Copy(s, 3, 2);
-        p.Day = Copy(s, 5, 2);
-        twoDigitYear = true;
-        break;
-    case DateType::Julian:
-        p.Year2 = Copy(s, 1, 2);
-        julianDay = Copy(s, 3, 3);
-        twoDigitYear = true;
-        break;
-    default:
-        break;
-    }
+    const bool monthFromName = monthNames != nullptr;
 
     Str255 year4;
     if (twoDigitYear) {
@@ -353,8 +375,7 @@ Str255 ConvertDateStr(std::string_view s, DateType fromFormat, DateType toFormat
         p.Day = std::string_view(dayText, 2);
     } else {
         if (monthFromName)
-            month = MonthOfName(monthName,
-                                fromFormat == DateType::Military ? ShortMonthName : LongMonthName);
+            month = MonthOfName(monthName, *monthNames);
         else if (namesMonth || toJulian)
             month = ToWord(ValInt(p.Month));
         if (toJulian) {
@@ -371,7 +392,7 @@ Str255 ConvertDateStr(std::string_view s, DateType fromFormat, DateType toFormat
 
     // The day of the year, padded to three digits, or as read from a Julian text.
     const bool countDays = toJulian && fromFormat != DateType::Julian;
-    const TSmallNum doy(countDays ? DayOfYear(year, month, day) : 0, 3);
+    const TSmallNum doy(countDays ? DayOfYear(year, month, day) : 0, PieceWidth(TPiece::DayOfYear));
     p.DayOfYear = fromFormat == DateType::Julian ? julianDay : doy.View();
     return Layout(p, toFormat);
 }
@@ -413,14 +434,15 @@ std::uint16_t FindCentury(std::string_view s, std::uint16_t fiscalYear, std::uin
 
 namespace {
 
-// The three parts of a date text at "/"; a missing separator makes a part of one blank.
+// The three parts of a date text at the stored separator; a missing separator makes a part
+// of one blank.
 struct TTypedParts {
     std::string_view First, Second, Third;
 };
 
 TTypedParts TypedParts(std::string_view text) {
-    const std::string_view rest = AfterOf(text, '/');
-    return {BeforeOf(text, '/'), BeforeOf(rest, '/'), AfterOf(rest, '/')};
+    const std::string_view rest = AfterView(text, Slash);
+    return {BeforeView(text, Slash), BeforeView(rest, Slash), AfterView(rest, Slash)};
 }
 
 // A part read by the standard conversion as a number the date routines take.
@@ -434,7 +456,7 @@ std::optional<std::uint16_t> PartNumber(std::string_view part) {
 
 // A month or a day: a part of one or two characters that reads as a number.
 std::optional<std::uint16_t> ShortPart(std::string_view part) {
-    if (part.empty() || part.size() > 2)
+    if (part.empty() || part.size() > ShortPartWidth)
         return std::nullopt;
     return PartNumber(part);
 }
@@ -453,7 +475,7 @@ std::optional<DateRec> CalendarDate(std::optional<std::uint16_t> year,
 
 // Four year characters, then a month and a day of one or two.
 std::optional<DateRec> YearFirstDate(const TTypedParts& p) {
-    if (p.First.size() != 4)
+    if (p.First.size() != YearWidth)
         return std::nullopt;
     return CalendarDate(PartNumber(p.First), ShortPart(p.Second), ShortPart(p.Third));
 }
@@ -470,21 +492,22 @@ Str255 Slashed(std::string_view text) {
 std::optional<DateRec> ReadFiscalDate(std::string_view text, std::size_t maxLen,
                                       std::uint16_t fiscalYear, std::uint16_t fiscalMonth) {
     // The stored text takes ten characters, whatever was typed.
-    if (text.size() > maxLen || maxLen < 10 || text.size() > Str255::Capacity)
+    if (text.size() > maxLen || maxLen < StoredWidth || text.size() > Str255::Capacity)
         return std::nullopt;
     const Str255 t = Slashed(text);
     const TTypedParts p = TypedParts(t);
     std::optional<DateRec> date;
-    if (p.First.size() == 4) {
+    if (p.First.size() == YearWidth) {
         date = YearFirstDate(p);
-    } else if (p.First.size() <= 2) {
+    } else if (p.First.size() <= ShortPartWidth) {
         std::optional<std::uint16_t> year;
-        if (p.Third.size() == 4) {
+        if (p.Third.size() == YearWidth) {
             year = PartNumber(p.Third);
-        } else if (p.Third.size() == 2 && AllDigits(p.Third)) {
+        } else if (p.Third.size() == PieceWidth(TPiece::Year2) && AllDigits(p.Third)) {
             // The two digits typed, after the century of that month in the fiscal year.
-            TStr<4> full(
-                TSmallNum(FindCentury(p.First, fiscalYear, fiscalMonth), 4).View().substr(0, 2));
+            TStr<4> full(TSmallNum(FindCentury(p.First, fiscalYear, fiscalMonth), YearWidth)
+                             .View()
+                             .substr(0, CenturyWidth));
             full += p.Third;
             year = PartNumber(full);
         }
@@ -507,29 +530,31 @@ Str255 YearFirstText(std::string_view text, std::uint16_t fiscalYear, std::uint1
                      std::size_t maxLen) {
     const Str255 unchanged(text);
     // Without both separators there is no third part to move to the front.
-    if (BeforeOf(text, '/').size() >= 4 || std::count(text.begin(), text.end(), '/') < 2)
+    if (BeforeView(text, Slash).size() >= YearWidth ||
+        std::count(text.begin(), text.end(), Slash[0]) < 2)
         return unchanged;
     Str255 t(text);
     // A year of fewer than four characters gets the first two digits of the calendar year
     // of that month in the fiscal year, just before it.
     const std::string_view year = TypedParts(text).Third;
-    if (year.size() < 4) {
-        const TSmallNum full(FindCentury(BeforeOf(text, '/'), fiscalYear, fiscalMonth), 4);
-        t.Insert(t.size() - year.size(), full.View().substr(0, 2));
+    if (year.size() < YearWidth) {
+        const TSmallNum full(FindCentury(BeforeView(text, Slash), fiscalYear, fiscalMonth),
+                             YearWidth);
+        t.Insert(t.size() - year.size(), full.View().substr(0, CenturyWidth));
     }
     // month/day/year becomes year/month/day.
     TStr<255> moved(TypedParts(t).Third);
-    moved += '/';
+    moved.Append(Slash);
     if (moved.size() > t.size())
         return unchanged;
     t.Erase(t.size() - moved.size());
     t.Insert(0, moved);
     // A one-digit month, then a one-digit day, get their leading zero.
-    if (t.size() > 6 && t[6] == '/')
-        t.Insert(5, "0");
-    if (t.size() == 9)
-        t.Insert(8, "0");
-    if (BeforeOf(t, '/').size() < 4 || t.size() > maxLen)
+    if (t.size() > MonthStart + 1 && t[MonthStart + 1] == Slash[0])
+        t.Insert(MonthStart, "0");
+    if (t.size() == StoredWidth - 1)
+        t.Insert(StoredWidth - PieceWidth(TPiece::Day), "0");
+    if (BeforeView(t, Slash).size() < YearWidth || t.size() > maxLen)
         return unchanged;
     return t;
 }

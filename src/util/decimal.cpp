@@ -21,11 +21,25 @@ int HexValue(char c) {
     return -1;
 }
 
-std::size_t SkipBlanks(std::string_view s) {
+// The leading blanks and the sign that both grammars begin with; the index after them.
+std::size_t SkipSign(std::string_view s, bool& negative) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ')
         ++i;
+    negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
     return i;
+}
+
+// The digits that follow Pos; Pos moves past them.
+std::string_view TakeDigits(std::string_view s, std::size_t& pos) {
+    const std::size_t start = pos;
+    while (pos < s.size() && IsDigit(s[pos]))
+        ++pos;
+    return s.substr(start, pos - start);
 }
 
 // Code for an error at 0-based index i: its 1-based position, which is length + 1 at the end.
@@ -50,13 +64,42 @@ bool IsHalfway(double value, int decimals) {
 
 } // namespace
 
-std::int32_t ValInt(std::string_view s, int& code) {
-    std::size_t i = SkipBlanks(s);
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
+TDecimalScan ScanDecimal(std::string_view s) {
+    TDecimalScan scan;
+    std::size_t i = SkipSign(s, scan.Negative);
+    scan.Start = i;
+    scan.Whole = TakeDigits(s, i);
+    if (i < s.size() && s[i] == '.') {
         ++i;
+        scan.Decimals = TakeDigits(s, i);
     }
+    scan.End = i;
+    if (scan.Whole.empty() && scan.Decimals.empty())
+        return scan;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            negativeExponent = s[i] == '-';
+            ++i;
+        }
+        const std::string_view digits = TakeDigits(s, i);
+        scan.End = i;
+        if (digits.empty())
+            return scan;
+        for (const char c : digits)
+            scan.Exponent = std::min(scan.Exponent * 10 + (c - '0'), TDecimalScan::ExponentLimit);
+        if (negativeExponent)
+            scan.Exponent = -scan.Exponent;
+    }
+    scan.End = i;
+    scan.Complete = i == s.size();
+    return scan;
+}
+
+std::int32_t ValInt(std::string_view s, int& code) {
+    bool negative = false;
+    std::size_t i = SkipSign(s, negative);
     const bool hex = i < s.size() && s[i] == '$';
     if (hex)
         ++i;
@@ -86,64 +129,23 @@ std::int32_t ValInt(std::string_view s) {
 }
 
 double ValReal(std::string_view s, int& code) {
-    std::size_t i = SkipBlanks(s);
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    const std::size_t start = i;
+    const TDecimalScan scan = ScanDecimal(s);
+    code = scan.Code();
+    if (!scan.Complete)
+        return 0.0;
 
-    // Mantissa digits; the position of the first significant one tells overflow from
-    // underflow should the value not fit a double.
-    int digits = 0;
-    long magnitudeEstimate = 0; // decimal exponent of the leading significant digit
-    bool significant = false;
-    int intDigits = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i, ++digits, ++intDigits)
-        significant = significant || s[i] != '0';
-    if (significant) {
-        std::size_t j = start;
-        while (s[j] == '0')
-            ++j;
-        magnitudeEstimate = static_cast<long>(i - j) - 1;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        for (int place = 1; i < s.size() && IsDigit(s[i]); ++i, ++digits, ++place) {
-            if (!significant && s[i] != '0') {
-                significant = true;
-                magnitudeEstimate = -place;
-            }
-        }
-    }
-    if (digits == 0) {
-        code = ErrorAt(i);
-        return 0.0;
-    }
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            negativeExponent = s[i] == '-';
-            ++i;
-        }
-        if (i == s.size() || !IsDigit(s[i])) {
-            code = ErrorAt(i);
-            return 0.0;
-        }
-        long exponent = 0;
-        for (; i < s.size() && IsDigit(s[i]); ++i)
-            exponent = std::min(exponent * 10 + (s[i] - '0'), 100000L);
-        magnitudeEstimate += negativeExponent ? -exponent : exponent;
-    }
-    if (i != s.size()) {
-        code = ErrorAt(i);
-        return 0.0;
-    }
+    // The decimal exponent of the leading significant digit tells overflow from underflow
+    // should the value not fit a double.
+    long magnitudeEstimate = 0;
+    if (const std::size_t lead = scan.Whole.find_first_not_of('0'); lead != std::string_view::npos)
+        magnitudeEstimate = static_cast<long>(scan.Whole.size() - lead) - 1;
+    else if (const std::size_t place = scan.Decimals.find_first_not_of('0');
+             place != std::string_view::npos)
+        magnitudeEstimate = -static_cast<long>(place) - 1;
+    magnitudeEstimate += scan.Exponent;
 
     double value = 0.0;
-    const auto result = std::from_chars(s.data() + start, s.data() + s.size(), value);
+    const auto result = std::from_chars(s.data() + scan.Start, s.data() + s.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         if (magnitudeEstimate > 0) {
             code = ErrorAt(s.size());
@@ -151,8 +153,7 @@ double ValReal(std::string_view s, int& code) {
         }
         value = 0.0;
     }
-    code = 0;
-    return negative ? -value : value;
+    return scan.Negative ? -value : value;
 }
 
 double ValReal(std::string_view s) {

@@ -27,6 +27,28 @@ std::int32_t ValInt(std::string_view s);
 double ValReal(std::string_view s, int& code);
 double ValReal(std::string_view s);
 
+// A decimal text cut once into the parts of the real grammar above, for ValReal and for
+// ReadMoney, which each make their own value of them: leading blanks (char 32) skipped, an
+// optional sign, the whole digits, an optional point and its decimals, an optional
+// exponent. The digits are views into the text; only the exponent is read, held to
+// +-ExponentLimit, past which any value is as far out of range. The scan stops at the first
+// character that does not fit.
+struct TDecimalScan {
+    static constexpr long ExponentLimit = 100000;
+
+    bool Negative = false;
+    std::size_t Start = 0; // where the number begins, after the blanks and the sign
+    std::string_view Whole;
+    std::string_view Decimals;
+    long Exponent = 0;
+    std::size_t End = 0;   // where the scan stopped: the length, or a character that does not fit
+    bool Complete = false; // the whole text is a real: digits, and an exponent's digits too
+
+    // The Code of the standard conversion: 0, or the 1-based position where it stopped.
+    int Code() const { return Complete ? 0 : static_cast<int>(End) + 1; }
+};
+TDecimalScan ScanDecimal(std::string_view s);
+
 // A written number: at most 255 bytes held inline, so writing never touches the heap.
 class TNumText {
 public:

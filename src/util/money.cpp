@@ -1,8 +1,8 @@
 #include "util/money.h"
 
+#include "util/decimal.h"
 #include "util/str_util.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -11,10 +11,6 @@ using Units = TMoney::Units;
 
 // Amounts of 1e20 dollars or more are not read: 10^30 units.
 constexpr int LimitDigits = 30;
-// ValReal holds an exponent to this magnitude too; any larger one is as far out of range.
-constexpr long long ExponentLimit = 100000;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr Units Pow10(int n) {
     Units p = 1;
@@ -41,14 +37,6 @@ Units Number(const TDigits& d, std::size_t first, std::size_t count) {
     for (std::size_t j = first; j < first + count; ++j)
         n = n * 10 + (d[j] - '0');
     return n;
-}
-
-// The digits that follow Pos; Pos moves past them.
-std::string_view TakeDigits(std::string_view s, std::size_t& pos) {
-    const std::size_t start = pos;
-    while (pos < s.size() && IsDigit(s[pos]))
-        ++pos;
-    return s.substr(start, pos - start);
 }
 
 // Units of the digits times 10^Shift, rounded half away from zero at the units; nullopt
@@ -112,48 +100,15 @@ Str255 TMoney::Text() const {
 }
 
 std::optional<TMoney> ReadMoney(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    const std::string_view intPart = TakeDigits(s, i);
-    std::string_view fracPart;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        fracPart = TakeDigits(s, i);
-    }
-    if (intPart.empty() && fracPart.empty())
+    const TDecimalScan scan = ScanDecimal(s);
+    if (!scan.Complete)
         return std::nullopt;
-
-    long long exponent = 0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            negativeExponent = s[i] == '-';
-            ++i;
-        }
-        const std::string_view digits = TakeDigits(s, i);
-        if (digits.empty())
-            return std::nullopt;
-        for (const char c : digits)
-            exponent = std::min(exponent * 10 + (c - '0'), ExponentLimit);
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    if (i != s.size())
-        return std::nullopt;
-
     // The digits as a whole number are worth 10^(exponent - decimals) dollars each.
-    const long long shift = exponent - static_cast<long long>(fracPart.size()) + 10;
-    const std::optional<Units> units = Scaled(TDigits(intPart, fracPart), shift);
+    const long long shift = scan.Exponent - static_cast<long long>(scan.Decimals.size()) + 10;
+    const std::optional<Units> units = Scaled(TDigits(scan.Whole, scan.Decimals), shift);
     if (!units)
         return std::nullopt;
-    return TMoney::FromUnits(negative ? -*units : *units);
+    return TMoney::FromUnits(scan.Negative ? -*units : *units);
 }
 
 TMoney DollarMoney(std::string_view s) {

@@ -31,15 +31,19 @@ Str255 CenterStr(std::string_view s, std::uint8_t n) {
 }
 
 // A search for an empty Sub finds nothing, as Pos does.
-Str255 Before(std::string_view s, std::string_view sub) {
+std::string_view BeforeView(std::string_view s, std::string_view sub) {
     const std::size_t p = sub.empty() ? std::string_view::npos : s.find(sub);
-    return Str255(p == std::string_view::npos ? s : s.substr(0, p));
+    return p == std::string_view::npos ? s : s.substr(0, p);
 }
 
-Str255 After(std::string_view s, std::string_view sub) {
+std::string_view AfterView(std::string_view s, std::string_view sub) {
     const std::size_t p = sub.empty() ? std::string_view::npos : s.find(sub);
-    return Str255(p == std::string_view::npos ? std::string_view(" ") : s.substr(p + sub.size()));
+    return p == std::string_view::npos ? std::string_view(" ") : s.substr(p + sub.size());
 }
+
+Str255 Before(std::string_view s, std::string_view sub) { return Str255(BeforeView(s, sub)); }
+
+Str255 After(std::string_view s, std::string_view sub) { return Str255(AfterView(s, sub)); }
 
 Str255 DollarStr(std::string_view s) {
     Str255 r;

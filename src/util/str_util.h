@@ -34,6 +34,11 @@ Str255 Before(std::string_view s, std::string_view sub);
 // not occur (or is empty). The date routines rely on the blank for a missing separator.
 Str255 After(std::string_view s, std::string_view sub);
 
+// Before and After as views into S (After's blank is a constant), for callers that cut a
+// text into parts and keep them, as the date routines do.
+std::string_view BeforeView(std::string_view s, std::string_view sub);
+std::string_view AfterView(std::string_view s, std::string_view sub);
+
 // The money text of a text that holds a number: characters outside MoneyChars dropped, a
 // point and at least two decimals (more are kept, nothing is rounded), and a comma before
 // each group of three integer digits: "       1234.5" gives "1,234.50", "" gives ".00".

@@ -6,7 +6,7 @@
 #include "database/make_receipt.h"
 #include "database/receipt.h"
 #include "printer/printer.h"
-#include "reports/report_support.h"
+#include "reports/report_run.h"
 #include "streams/memory.h"
 
 #include <gtest/gtest.h>

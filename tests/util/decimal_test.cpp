@@ -85,6 +85,20 @@ const TRealCase RealCases[] = {
     {"1e", 0.0, 3},
     {"1e+", 0.0, 4},
     {"1e999", 0.0, 6}, // too large for a double
+    // The edges of the shared scan: a sign or a point alone, a blank after the sign, leading
+    // zeros past any double's digits, and exponents past the scan's limit.
+    {"  -", 0.0, 4},
+    {"+.", 0.0, 3},
+    {".e5", 0.0, 2},
+    {"- 5", 0.0, 2},
+    {"-.5e1", -5.0, 0},
+    {"000000000000000000000000000000000000000012.5", 12.5, 0},
+    {"0000000000000000000000000000000000000001e308", 1e308, 0},
+    {"0000000000000000000000000000000000000010e308", 0.0, 45},
+    {".00000000000000000000000000000000000000001e330", 1e289, 0},
+    {"1e99999999999", 0.0, 14},
+    {"1e-99999999999", 0.0, 0},
+    {"0e99999999999", 0.0, 0},
 };
 
 TEST(DecimalTest, ValRealReadsRealsAndReportsThePosition) {
@@ -93,6 +107,45 @@ TEST(DecimalTest, ValRealReadsRealsAndReportsThePosition) {
         int code = -1;
         EXPECT_EQ(ValReal(c.Text, code), c.Value); // exact: the nearest double
         EXPECT_EQ(code, c.Code);
+    }
+}
+
+struct TScanCase {
+    const char* Text;
+    bool Negative;
+    const char* Whole;
+    const char* Decimals;
+    long Exponent;
+    std::size_t End;
+    bool Complete;
+};
+
+TEST(DecimalTest, ScanDecimalSplitsTheTextOnce) {
+    const TScanCase cases[] = {
+        {"  -12.50e+3", true, "12", "50", 3, 11, true},
+        {"+0007.", false, "0007", "", 0, 6, true},
+        {".5", false, "", "5", 0, 2, true},
+        {"1e-99999999999", false, "1", "", -TDecimalScan::ExponentLimit, 14, true},
+        // Stopped where the grammar fails.
+        {"", false, "", "", 0, 0, false},
+        {"-", true, "", "", 0, 1, false},
+        {".", false, "", "", 0, 1, false},
+        {"-.e5", true, "", "", 0, 2, false},
+        {"1e", false, "1", "", 0, 2, false},
+        {"1e-x", false, "1", "", 0, 3, false},
+        {"1,234", false, "1", "", 0, 1, false},
+        {"1.2.3", false, "1", "2", 0, 3, false},
+        {"12 ", false, "12", "", 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const TDecimalScan scan = ScanDecimal(c.Text);
+        EXPECT_EQ(scan.Negative, c.Negative);
+        EXPECT_EQ(scan.Whole, c.Whole);
+        EXPECT_EQ(scan.Decimals, c.Decimals);
+        EXPECT_EQ(scan.Exponent, c.Exponent);
+        EXPECT_EQ(scan.End, c.End);
+        EXPECT_EQ(scan.Complete, c.Complete);
     }
 }
 

@@ -58,6 +58,12 @@ TEST(MoneyTest, ReadMoneyReadsTheRealGrammarExactly) {
         {"1e-400", 0},
         {"5e-11", 1},
         {"4e-11", 0},
+        // Leading zeros past the digits an amount may have, and exponents past the limit.
+        {"000000000000000000000000000000000000000012.5", 125'000'000'000},
+        {"-000000000000000000000000000000000000000.5", -5'000'000'000},
+        {".00000000000000000000000000000000000000001e43", 1'000'000'000'000},
+        {"1e-99999999999", 0},
+        {"0e99999999999", 0},
         // Unreadable, as the decimal conversion finds them.
         {"", std::nullopt},
         {" ", std::nullopt},
@@ -71,6 +77,10 @@ TEST(MoneyTest, ReadMoneyReadsTheRealGrammarExactly) {
         {"1e+", std::nullopt},
         {"e5", std::nullopt},
         {".e5", std::nullopt},
+        {"  -", std::nullopt},
+        {"+.", std::nullopt},
+        {"- 5", std::nullopt},
+        {"-.e5", std::nullopt},
         {"$5", std::nullopt},
         {"1,234", std::nullopt},
         {"1.2.3", std::nullopt},
@@ -103,6 +113,8 @@ TEST(MoneyTest, ReadMoneyRefusesAmountsOf1e20OrMore) {
         {"-1e20", std::nullopt},
         {"100000000000000000000", std::nullopt},
         {"1e400", std::nullopt},
+        {"1e99999999999", std::nullopt},
+        {"0000000000000000000000000000000000000000100000000000000000000", std::nullopt},
         {"0.000000000000000000000000000001e50", std::nullopt},
         {"0.000000000000000000000000000001e49", limit / 10},
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -54,26 +55,46 @@ TEST(StrUtilTest, CenterStrPutsTheOddBlankRight) {
     }
 }
 
+struct TSplitCase {
+    const char* S;
+    const char* Sub;
+    const char* Before;
+    const char* After;
+};
+
+const TSplitCase SplitCases[] = {
+    {"1992/03/07", "/", "1992", "03/07"},
+    {"abc", "/", "abc", " "}, // not found: S whole, and one blank
+    {"abc/", "/", "abc", ""},
+    {"/abc", "/", "", "abc"},
+    {"March 07, 1992", ", ", "March 07", "1992"},
+    {"", "/", "", " "},
+    {"abc", "", "abc", " "}, // an empty Sub is never found
+};
+
 TEST(StrUtilTest, BeforeAndAfterSplitAtTheFirstSeparator) {
-    struct TCase {
-        const char* S;
-        const char* Sub;
-        const char* Before;
-        const char* After;
-    };
-    const TCase cases[] = {
-        {"1992/03/07", "/", "1992", "03/07"},
-        {"abc", "/", "abc", " "}, // not found: S whole, and one blank
-        {"abc/", "/", "abc", ""},
-        {"/abc", "/", "", "abc"},
-        {"March 07, 1992", ", ", "March 07", "1992"},
-        {"", "/", "", " "},
-        {"abc", "", "abc", " "}, // an empty Sub is never found
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : SplitCases) {
         SCOPED_TRACE(std::string(c.S) + " at " + c.Sub);
         EXPECT_EQ(Before(c.S, c.Sub), c.Before);
         EXPECT_EQ(After(c.S, c.Sub), c.After);
+    }
+}
+
+// The date routines keep the parts they cut: a part must lie in the text itself, except
+// the blank of a separator that is not there.
+TEST(StrUtilTest, BeforeViewAndAfterViewAreTheSamePartsInPlace) {
+    for (const auto& c : SplitCases) {
+        SCOPED_TRACE(std::string(c.S) + " at " + c.Sub);
+        const std::string_view s = c.S;
+        const std::string_view before = BeforeView(s, c.Sub);
+        const std::string_view after = AfterView(s, c.Sub);
+        EXPECT_EQ(before, c.Before);
+        EXPECT_EQ(after, c.After);
+        EXPECT_EQ(before.data(), s.data());
+        if (s.find(c.Sub) != std::string_view::npos && *c.Sub != '\0') {
+            EXPECT_GE(after.data(), s.data());
+            EXPECT_LE(after.data() + after.size(), s.data() + s.size());
+        }
     }
 }
 

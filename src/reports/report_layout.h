@@ -1,0 +1,44 @@
+#pragma once
+
+#include "util/money.h"
+
+#include <string>
+#include <string_view>
+
+class TDataCollection;
+class TPrinter;
+
+// The journal layout that the journal and the account report print: the
+// page header, the detail line and the total lines.
+
+// The business name of a data file, as its reports print it.
+std::string BusinessNameOf(const TDataCollection& collection);
+
+// Header lines 1 to 5 of the journal and the account report: the title
+// centred, the date range month first, the column line, and blanks.
+void SetReportHeaders(TPrinter& printer, std::string_view title, std::string_view beginDate,
+                      std::string_view endDate);
+
+// A receipt's line in the journal layout: the account in columns 1 to 10,
+// the name from column 11, the date month first and the amount as stored,
+// right-aligned to end in column 72.
+std::string DetailLine(std::string_view acct, std::string_view name, std::string_view date,
+                       std::string_view amount);
+
+// Count characters c, none for a count below 1.
+std::string Fill(int count, char c);
+
+// A stored date month first: 1992/03/07 gives 03/07/1992.
+std::string ModStdDate(std::string_view stored);
+
+// A total line: head, periods to fill room less the length of the amount's
+// text, a blank and that text.
+inline constexpr std::string_view TotalFor = "               Total for ";
+std::string TotalLine(std::string_view head, int room, TMoney amount);
+
+// "               Total for " + name + periods + the amount, ending in
+// column 72; nothing unless the amount is above 0.
+void PrintNamedTotal(TPrinter& printer, std::string_view name, TMoney amount);
+
+// The grand-total line, after a blank line; printed whatever the total.
+void PrintGrandTotal(TPrinter& printer, TMoney total);
