@@ -1,6 +1,8 @@
 #include "app/data_commands.h"
 
-#include "app/command_line.h"
+#include "app/command_data_file.h"
+#include "app/command_exit.h"
+#include "app/command_words.h"
 #include "app/file_commands.h"
 #include "app/rcpt_app.h"
 #include "app/receipt_csv.h"
@@ -9,6 +11,7 @@
 #include "database/data_file.h"
 #include "database/form.h"
 #include "fields/num_input_line.h"
+#include "fields/text_taker.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -75,7 +78,7 @@ int NewCommand(int argc, char** argv) {
             // Out of 1 to 12 (0, 13, 007), the number names no button.
             value = std::to_string((value.size() <= 2 ? std::stoi(value) : 0) - 1);
         TView* control = ControlAt(*dialog, f.Offset);
-        if (!control || !SetFieldValue(*control, value, bytes + f.Offset, why)) {
+        if (!control || !TakerOf(control).TakeText(value, bytes + f.Offset, why)) {
             if (month)
                 why = "is no month (1 to 12, or its name)";
             Complain(std::string(f.Option) + " " + given->second + ": " + why);

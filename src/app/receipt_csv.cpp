@@ -1,9 +1,9 @@
 #include "app/receipt_csv.h"
 
-#include "app/command_line.h"
 #include "database/data_collection.h"
 #include "database/form.h"
 #include "fields/date_input_line.h"
+#include "fields/text_taker.h"
 #include "platform/cp437.h"
 #include "streams/memory.h"
 #include "ui/controls/radio_buttons.h"
@@ -11,6 +11,7 @@
 #include "util/csv.h"
 #include "util/fiscal_calendar.h"
 #include "util/money.h"
+#include "util/str_util.h"
 
 #include <algorithm>
 #include <array>
@@ -160,7 +161,7 @@ public:
     bool Header(const TCsvRecord& rec) {
         std::string why;
         Order.clear();
-        Controls.clear();
+        Fields.clear();
         for (const std::string& field : rec.Fields) {
             const std::string_view name = Trimmed(field);
             const auto column = std::find_if(Columns.begin(), Columns.end(), [&](const TColumn& c) {
@@ -175,7 +176,7 @@ public:
                 break;
             }
             Order.push_back(&*column);
-            Controls.push_back(ControlAt(Form, column->Offset));
+            Fields.push_back(FieldOf(*column));
         }
         for (const TColumn& c : Columns)
             if (why.empty() && std::find(Order.begin(), Order.end(), &c) == Order.end())
@@ -198,13 +199,11 @@ public:
         auto* bytes = reinterpret_cast<std::uint8_t*>(&r);
         std::string message;
         for (std::size_t i = 0; i < Order.size(); ++i) {
-            TView* control = Controls[i];
+            const TField& field = Fields[i];
             std::string why = "the receipt form has no such field";
-            if (control && SetFieldValue(*control, rec.Fields[i], bytes + Order[i]->Offset, why))
+            if (field.Control && field.Taker.TakeText(rec.Fields[i], bytes + Order[i]->Offset, why))
                 continue;
-            if (auto* date = dynamic_cast<TDateInputLine*>(control))
-                why += " " + FiscalYearText(date->FYear, date->FMnth) +
-                       " (write it as 1992-07-15 or 07/15/1992)";
+            why += field.Hint;
             message += (message.empty() ? "" : "; ") + std::string(Order[i]->Name) + " " +
                        Shown(rec.Fields[i]) + ": " + why;
         }
@@ -224,6 +223,23 @@ public:
     void RefuseFile(const std::string& why) { Report(std::string(CsvName) + ": " + why); }
 
 private:
+    // The form's field of a column, found once for all the rows.
+    struct TField {
+        TView* Control = nullptr;
+        TFieldTaker Taker;
+        std::string Hint; // after the reason a value is refused
+    };
+
+    TField FieldOf(const TColumn& column) {
+        TField field;
+        field.Control = ControlAt(Form, column.Offset);
+        field.Taker = TakerOf(field.Control);
+        if (auto* date = dynamic_cast<TDateInputLine*>(field.Control))
+            field.Hint = " " + FiscalYearText(date->FYear, date->FMnth) +
+                         " (write it as 1992-07-15 or 07/15/1992)";
+        return field;
+    }
+
     void Report(const std::string& message) {
         ++Result.Refused;
         RefuseLine(message);
@@ -235,7 +251,7 @@ private:
     const TRefuse& RefuseLine;
     std::size_t MaxRows;
     std::vector<const TColumn*> Order; // the columns as the first line names them
-    std::vector<TView*> Controls;      // the form's field of each
+    std::vector<TField> Fields;        // the form's field of each
 };
 
 } // namespace

@@ -26,7 +26,7 @@ inline constexpr std::string_view CsvColumns = "date,account,name,amount,address
 std::string ReceiptsCsv(const TDataCollection& collection, TForm& form);
 
 // The receipts of a CSV text, each row checked as the form checks what is
-// typed into it (see SetFieldValue). The first line names the columns, in
+// typed into it (see TTextTaker). The first line names the columns, in
 // any order and letter case; every row has a field for each. Errors holds
 // one message for each refused line, "NAME:LINE: why" with the CSV's name,
 // and when it is not empty Rows is not to be used.

@@ -1,10 +1,13 @@
 #include "app/report_command.h"
 
-#include "app/command_line.h"
+#include "app/command_data_file.h"
+#include "app/command_exit.h"
+#include "app/command_words.h"
 #include "app/rcpt_app.h"
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "fields/date_input_line.h"
+#include "fields/text_taker.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "printer/printer.h"
@@ -179,7 +182,7 @@ bool FillRecord(const TReportCommand& command, const TDataCollection& collection
         TView* control = ControlAt(*dialog, option.Offset);
         const bool isDate = dynamic_cast<TDateInputLine*>(control) != nullptr;
         std::string why = "the dialog has no such field";
-        if (!control || !SetFieldValue(*control, value, record.data() + option.Offset, why)) {
+        if (!control || !TakerOf(control).TakeText(value, record.data() + option.Offset, why)) {
             const std::string shown =
                 given || !isDate ? value
                                  : ConvertDateStr(value, DateType::Reverse, DateType::ModStd).Str();

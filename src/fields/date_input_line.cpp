@@ -2,6 +2,7 @@
 
 #include "fields/field_support.h"
 #include "ids/stream_types.h"
+#include "platform/cp437.h"
 #include "streams/stream.h"
 #include "util/date_util.h"
 
@@ -87,4 +88,17 @@ bool TDateInputLine::Valid(std::uint16_t command) {
         return false;
     }
     return TInputLine::Valid(command);
+}
+
+bool TDateInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
+    const std::optional<std::string> typed = Cp437Text(utf8, why);
+    if (!typed)
+        return false;
+    const std::optional<std::string> data = FiscalDateData(*typed, MaxLen, FYear, FMnth);
+    if (!data) {
+        why = "is no date of the file's fiscal year";
+        return false;
+    }
+    PutFieldText(field, *data);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/text_taker.h"
 #include "ui/controls/input_line.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 // GetData rewrites the line's own text as the stored date and hands that
 // over; SetData shows a stored date month first. Valid refuses a text that
 // is no date of the fiscal year.
-class TDateInputLine : public TInputLine {
+class TDateInputLine : public TInputLine, public TTextTaker {
 public:
     TDateInputLine(const TRect& bounds, int maxLen, std::uint16_t fYear, std::uint16_t fMnth);
     // Stored after the input line's fields: FYear, then FMnth, 2 bytes each.
@@ -30,6 +31,9 @@ public:
     void GetData(void* rec) override;
     void SetData(const void* rec) override;
     bool Valid(std::uint16_t command) override;
+    // A date of the fiscal year, read as the line reads it; refused with "is
+    // no date of the file's fiscal year".
+    bool TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) override;
 
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;

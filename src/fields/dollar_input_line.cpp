@@ -2,6 +2,7 @@
 
 #include "fields/field_support.h"
 #include "ids/stream_types.h"
+#include "platform/cp437.h"
 #include "streams/stream.h"
 #include "util/decimal.h"
 #include "util/money.h"
@@ -60,6 +61,41 @@ std::optional<std::string> MoneyTextOf(const std::string& text, std::size_t room
 }
 
 std::size_t Room(int maxLen) { return static_cast<std::size_t>(std::max(maxLen, 0)); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a text is an amount as people write one: an optional minus,
+// digits with commas only between groups of three, and an optional point
+// with decimals (the line says when there are more than two). The line
+// itself drops any other character as it is typed, which would turn
+// "12,50" or "1.234,50" into another amount without a word.
+bool IsPlainAmount(std::string_view s) {
+    if (s.starts_with('-'))
+        s.remove_prefix(1);
+    const std::size_t point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    if (point != std::string_view::npos) {
+        const std::string_view cents = s.substr(point + 1);
+        if (!std::all_of(cents.begin(), cents.end(), IsDigit))
+            return false;
+        if (whole.empty() && cents.empty())
+            return false;
+    } else if (whole.empty()) {
+        return false;
+    }
+    if (whole.find(',') == std::string_view::npos)
+        return std::all_of(whole.begin(), whole.end(), IsDigit);
+    // With commas: 1 to 3 digits, then groups of a comma and three digits.
+    const std::size_t first = whole.find(',');
+    if (first == 0 || first > 3)
+        return false;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const bool commaPlace = i >= first && (i - first) % 4 == 0;
+        if (commaPlace ? whole[i] != ',' : !IsDigit(whole[i]))
+            return false;
+    }
+    return (whole.size() - first) % 4 == 0;
+}
 
 } // namespace
 
@@ -133,4 +169,20 @@ bool TDollarInputLine::Valid(std::uint16_t command) {
         return false;
     }
     return TInputLine::Valid(command);
+}
+
+bool TDollarInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
+    const std::optional<std::string> typed = Cp437Text(utf8, why);
+    if (!typed)
+        return false;
+    if (!typed->empty() && !IsPlainAmount(*typed)) {
+        why = "is no amount (write it as 1234.50 or 1,234.50)";
+        return false;
+    }
+    const std::optional<std::string> data = MoneyData(*typed, MaxLen, RMin, RMax, &why);
+    why = Squeezed(why);
+    if (!data)
+        return false;
+    PutFieldText(field, *data);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/text_taker.h"
 #include "ui/controls/input_line.h"
 #include "util/real6.h"
 
@@ -17,7 +18,7 @@
 // An amount that Valid refuses (out of range, more than two decimals, or
 // money text that would not fit the line) is left as typed by GetData, so
 // the text and the data never hold more than MaxLen characters.
-class TDollarInputLine : public TInputLine {
+class TDollarInputLine : public TInputLine, public TTextTaker {
 public:
     TDollarInputLine(const TRect& bounds, int maxLen, double rMin, double rMax);
     // Stored after the input line's fields: RMin, then RMax, six bytes each.
@@ -28,6 +29,9 @@ public:
 
     void GetData(void* rec) override;
     bool Valid(std::uint16_t command) override;
+    // An amount written as people write one (1234.50, 1,234.50), which
+    // MoneyData takes; its message, blanks run together, when it refuses.
+    bool TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) override;
 
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;

@@ -1,9 +1,11 @@
 #include "fields/field_support.h"
 
+#include "platform/cp437.h"
 #include "ui/controls/input_line.h"
 #include "ui/dialogs/message_box.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 void SetLineText(TInputLine& line, std::string text) {
@@ -19,4 +21,19 @@ void SetLineText(TInputLine& line, std::string text) {
 void ReportFieldError(TInputLine& line, std::string_view message) {
     line.Select();
     MessageBox(message, mfError | mfOKButton);
+}
+
+std::optional<std::string> LineText(const TInputLine& line, std::string_view utf8,
+                                    std::string& why) {
+    std::optional<std::string> text = Cp437Text(utf8, why);
+    if (text && text->size() > static_cast<std::size_t>(line.MaxLen)) {
+        why = "is longer than " + std::to_string(line.MaxLen) + " characters";
+        return std::nullopt;
+    }
+    return text;
+}
+
+void PutFieldText(std::uint8_t* field, std::string_view text) {
+    field[0] = static_cast<std::uint8_t>(text.size());
+    std::memcpy(field + 1, text.data(), text.size());
 }

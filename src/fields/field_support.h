@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,3 +16,15 @@ void SetLineText(TInputLine& line, std::string text);
 // A line whose text fails its check takes the focus and shows the message in
 // an error box with an OK button.
 void ReportFieldError(TInputLine& line, std::string_view message);
+
+// What the lines' takers of text share (see fields/text_taker.h).
+
+// A value given as UTF-8 text in code page 437, when the line can hold it;
+// nullopt, with the reason in why, when it holds a character a data file
+// cannot keep or is longer than MaxLen characters.
+std::optional<std::string> LineText(const TInputLine& line, std::string_view utf8,
+                                    std::string& why);
+
+// Writes a text to a line's field of its data record: its length, then its
+// characters.
+void PutFieldText(std::uint8_t* field, std::string_view text);

@@ -3,6 +3,9 @@
 #include "fields/field_support.h"
 #include "ids/stream_types.h"
 
+#include <optional>
+#include <string>
+
 const TStreamRec RKeyInputLine{otKeyInputLine, TKeyInputLine::Build, "TKeyInputLine"};
 
 const TStreamRec* TKeyInputLine::GetStreamRec() const { return &RKeyInputLine; }
@@ -16,4 +19,16 @@ bool TKeyInputLine::Valid(std::uint16_t command) {
         return false;
     }
     return TInputLine::Valid(command);
+}
+
+bool TKeyInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
+    const std::optional<std::string> text = LineText(*this, utf8, why);
+    if (!text)
+        return false;
+    if (text->empty()) {
+        why = "This field cannot be empty.";
+        return false;
+    }
+    PutFieldText(field, *text);
+    return true;
 }

@@ -2,10 +2,12 @@
 
 #include "fields/field_support.h"
 #include "ids/stream_types.h"
+#include "platform/cp437.h"
 #include "streams/stream.h"
 #include "util/decimal.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 const TStreamRec RNumInputLine{otNumInputLine, TNumInputLine::Build, "TNumInputLine"};
@@ -56,4 +58,18 @@ bool TNumInputLine::Valid(std::uint16_t command) {
 
 std::string TNumInputLine::RangeMessage() const {
     return "Number must be from " + IntStr(Min).Str() + " to " + IntStr(Max).Str() + ".";
+}
+
+bool TNumInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
+    const std::optional<std::string> typed = Cp437Text(utf8, why);
+    if (!typed)
+        return false;
+    int code = 0;
+    const std::int32_t v = typed->empty() ? 0 : ValInt(*typed, code);
+    if (code != 0 || v < Min || v > Max || typed->size() > 11) {
+        why = RangeMessage();
+        return false;
+    }
+    std::memcpy(field, &v, sizeof v);
+    return true;
 }

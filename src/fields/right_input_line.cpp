@@ -1,7 +1,11 @@
 #include "fields/right_input_line.h"
 
+#include "fields/field_support.h"
 #include "ids/stream_types.h"
 #include "util/str_util.h"
+
+#include <optional>
+#include <string>
 
 const TStreamRec RRightInputLine{otRightInputLine, TRightInputLine::Build, "TRightInputLine"};
 
@@ -12,4 +16,12 @@ TObject* TRightInputLine::Build(TStream& s) { return new TRightInputLine(s); }
 void TRightInputLine::GetData(void* rec) {
     // MaxLen is at most 255, so it fits the width RightStr takes.
     PutText(rec, RightStr(Data, static_cast<std::uint8_t>(MaxLen)).View());
+}
+
+bool TRightInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
+    const std::optional<std::string> text = LineText(*this, utf8, why);
+    if (!text)
+        return false;
+    PutFieldText(field, RightStr(*text, static_cast<std::uint8_t>(MaxLen)).View());
+    return true;
 }

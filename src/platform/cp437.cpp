@@ -181,3 +181,34 @@ bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& u) {
     i += static_cast<std::size_t>(len);
     return true;
 }
+
+std::optional<std::string> Cp437Text(std::string_view utf8, std::string& why) {
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        // Printable ASCII stands for itself.
+        if (const char c = utf8[i]; c >= 0x20 && c < 0x7F) {
+            text += c;
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        char32_t u = 0;
+        if (!DecodeUtf8(utf8, i, u)) {
+            why = "holds a byte that starts no UTF-8 character";
+            return std::nullopt;
+        }
+        const int b = UnicodeToCp437(u);
+        if (b < 0) {
+            why = "holds " + std::string(utf8.substr(start, i - start)) +
+                  ", which a data file cannot keep";
+            return std::nullopt;
+        }
+        if (b < 32 || b == 127) {
+            why = "holds a control character, which a data file cannot keep";
+            return std::nullopt;
+        }
+        text += static_cast<char>(b);
+    }
+    return text;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,7 @@ std::string Cp437ToUtf8(std::string_view s);
 bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& u);
 // A UTF-8 text as code page 437; characters outside it are dropped.
 std::string Utf8ToCp437(std::string_view s);
+// A UTF-8 text in code page 437; nullopt, with the reason in why, when it
+// holds a byte that starts no UTF-8 character, a character code page 437
+// lacks, or a control character: a data file cannot keep those.
+std::optional<std::string> Cp437Text(std::string_view utf8, std::string& why);

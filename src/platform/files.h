@@ -79,3 +79,7 @@ bool CopyFile(int from, const std::string& to, mode_t mode);
 // caller's rights, so it holds for the system administrator too. A link is
 // not followed: removing it leaves its target alone.
 bool IsReadOnlyFile(const std::string& name);
+
+// What a file of this mode is, as a message names it: "a directory", "a
+// FIFO", "a device", "a socket" or "a file".
+std::string FileKind(mode_t mode);

@@ -2,6 +2,9 @@
 
 #include "util/decimal.h"
 
+#include <algorithm>
+#include <cctype>
+
 Str255 DupStr(std::string_view s, std::uint8_t n) {
     Str255 r;
     if (s.empty())
@@ -78,4 +81,21 @@ double Dollar(std::string_view s) {
     int code = 0;
     const double value = ValReal(t, code);
     return code == 0 ? value : 0.0;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string Squeezed(std::string_view s) {
+    std::string out;
+    for (const char c : s)
+        if (c != ' ' || (!out.empty() && out.back() != ' '))
+            out += c;
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "util/str.h"
@@ -47,3 +48,12 @@ Str255 DollarStr(std::string_view s);
 // The value of a money text: the first 12 characters, commas removed, read by the standard
 // decimal conversion. An unreadable text, a trailing blank included, gives 0.
 double Dollar(std::string_view s);
+
+// Texts of any length, for messages and names rather than fields.
+
+// Whether two texts are equal with a to z taken for A to Z.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
+// Blanks run together as one, none at the ends: the messages of the input
+// lines pad their numbers.
+std::string Squeezed(std::string_view s);

@@ -147,4 +147,36 @@ TEST(StrUtilTest, MoneyCharsAreDigitsCommaMinusAndPoint) {
     EXPECT_EQ(MoneyChars.size(), 13u);
 }
 
+TEST(StrUtilTest, EqualIgnoringCaseFoldsOnlyTheLettersAToZ) {
+    const struct {
+        const char* A;
+        const char* B;
+        bool Equal;
+    } cases[] = {
+        {"Cash", "CASH", true}, {"check", "Check", true}, {"", "", true},
+        {"Cash", "Cas", false}, {"Cash ", "Cash", false}, {"\x80", "\x87", false}, // Ç and ç
+        {"[", "{", false},      {"1", "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.A) + " / " + c.B);
+        EXPECT_EQ(EqualIgnoringCase(c.A, c.B), c.Equal);
+    }
+}
+
+TEST(StrUtilTest, SqueezedRunsBlanksTogetherAndTrimsThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Number must be from         0.00 to      9999.99.",
+         "Number must be from 0.00 to 9999.99."},
+        {"  a  b  ", "a b"},
+        {"", ""},
+        {"   ", ""},
+        {"ab", "ab"},
+        {"a\t\tb", "a\t\tb"}, // only blanks
+    };
+    for (const auto& [s, squeezed] : cases) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(Squeezed(s), squeezed);
+    }
+}
+
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a command takes after its name: file names, options with a value
+// (--name VALUE or --name=VALUE), options without one, and with Output
+// -o FILE. More than MaxFiles file names are refused at the first extra one.
+struct TCommandSyntax {
+    std::string_view Name;
+    std::vector<std::string_view> ValueOptions = {};
+    std::vector<std::string_view> FlagOptions = {};
+    bool Output = false;
+    std::size_t MaxFiles = std::numeric_limits<std::size_t>::max();
+};
+
+// The words of a command line as its syntax reads them; of an option given
+// twice the last value counts.
+struct TCommandWords {
+    std::vector<std::string> Files;
+    std::map<std::string, std::string, std::less<>> Values;
+    std::vector<std::string> Flags;
+    std::string Output; // empty: the standard output
+};
+
+// Reads argv from argv[2]; false, said on the standard error, at the first
+// word the syntax refuses.
+bool ParseCommandWords(const TCommandSyntax& syntax, int argc, char** argv, TCommandWords& words);
