@@ -1,15 +1,7 @@
-# Helpers for terminal tests that work a list window: keys and clicks,
-# message boxes, the list's keys and the receipt form. Source it after
-# lib.sh, with work and data set.
-sgr() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
-click() { sgr 0 $(($1 + 1)) $(($2 + 1)) M; sgr 0 $(($1 + 1)) $(($2 + 1)) m; }
-absent() { ! e2e_screen | grep -qF -- "$1"; }
-sum() { md5sum <"$1" | cut -d' ' -f1; }
-# changed FILE SUM: the file is there and its bytes are no longer SUM.
-changed() { [ -s "$1" ] && [ "$(sum "$1")" != "$2" ]; }
-started() {
-    e2e_wait "Tillwright 1.1" && e2e_keys Enter && e2e_wait_gone "Tillwright 1.1"
-}
+# Helpers for terminal tests that work a list window, on top of lib.sh:
+# the data file made and opened, message boxes, the list's keys and the
+# receipt form. Source it after lib.sh.
+
 # create_file: File, New for the fiscal year from July 1992 of Acme Tools.
 create_file() {
     e2e_keys M-f n
@@ -19,17 +11,6 @@ create_file() {
     e2e_keys -l "Acme Tools"
     e2e_keys Enter
     e2e_wait_gone "Create Fiscal Year File"
-}
-
-# until_ok COMMAND...: waits up to five seconds for the command to succeed.
-until_ok() {
-    local i=0
-    while [ $i -lt 100 ]; do
-        "$@" && return 0
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
 }
 
 # A message box stands in the middle of the 80 by 25 screen, rows 8 to 16,
@@ -45,9 +26,9 @@ box_is() { e2e_line 8 | grep -qF -- " $1 " && box_text | grep -qF -- "$(tr -d ' 
 no_box() { ! e2e_line 8 | grep -qE -- " (Warning|Error|Information) "; }
 # box KIND TEXT: waits until a box of that kind (Warning, Error,
 # Information) says TEXT.
-box() { until_ok box_is "$1" "$2"; }
+box() { e2e_until -w "a $1 box saying \"$2\"" box_is "$1" "$2"; }
 # answer KEY: presses a key in the message box and waits until it is gone.
-answer() { e2e_keys "$1" && until_ok no_box; }
+answer() { e2e_keys "$1" && e2e_until -w "the message box to close" no_box; }
 
 # The list window stands at the right edge, columns 42 to 79; its keys are
 # in columns 45 to 63 from row 5, after the blank a list line starts with.
@@ -74,7 +55,8 @@ list_keys() {
     done
     echo "$out"
 }
-keys_are() { until_ok test "$(list_keys)" = "$1"; }
+keys_now() { test "$(list_keys)" = "$1"; }
+keys_are() { e2e_until -w "the list's keys to be $1" keys_now "$1"; }
 # new_receipt DATE ACCOUNT NAME AMOUNT ADDRESS CATEGORY_DOWNS PAID_DOWNS:
 # Ins, the fields in their Tab order, the radio buttons moved down, Enter
 # for the default button Save.

@@ -6,32 +6,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 bin=$1
 
-sgr() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
-# press X Y / release X Y / click X Y: 0-based screen coordinates.
-press() { sgr 0 $(($1 + 1)) $(($2 + 1)) M; }
-release() { sgr 0 $(($1 + 1)) $(($2 + 1)) m; }
-click() {
-    press "$1" "$2"
-    release "$1" "$2"
-}
-absent() { ! e2e_screen | grep -qF -- "$1"; }
-started() {
-    e2e_wait "Tillwright 1.1" && e2e_keys Enter && e2e_wait_gone "Tillwright 1.1"
-}
-
 # The calculator stands at (5,4) on the screen: its display takes columns 8
 # to 25 of row 6, and button i has its title at column 8 + 5 * (i mod 4),
 # row 8 + 2 * (i div 4).
 shown() { e2e_cells 6 8 18 | sed 's/^ *//; s/ *$//'; }
-shows() {
-    local i=0
-    while [ $i -lt 100 ]; do
-        [ "$(shown)" = "$1" ] && return 0
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
+shown_is() { [ "$(shown)" = "$1" ]; }
+shows() { e2e_until -w "the calculator to show $1" shown_is "$1"; }
 button() { click $((8 + 5 * ($1 % 4))) $((8 + 2 * ($1 / 4))); }
 BTN_C=0 BTN_BACK=1 BTN_SIGN=3 BTN_7=4 BTN_DIV=7 BTN_4=8 BTN_1=12 BTN_0=16 BTN_EQ=18
 
@@ -63,7 +43,7 @@ e2e_check "1/3= shows ten decimals" shows "0.3333333333"
 e2e_keys -l "1/0="
 e2e_check "dividing by zero shows Error" shows "Error"
 e2e_keys -l "5+"
-sleep 0.3
+e2e_barrier
 e2e_check "the error ignores all but C" shows "Error"
 e2e_keys c
 e2e_check "c clears the error" shows "0"
@@ -130,9 +110,9 @@ e2e_check "a click on the up triangle shows the next month" titled "$now"
 click 20 3
 e2e_check "a click on the down triangle shows the previous month" titled "$(month_title -1)"
 press 17 3
+# The hold is what is tested: a second is long enough for repeats.
 sleep 1
 release 17 3
-sleep 0.2
 # The press showed today's month again; each repeat after it one more.
 repeated() {
     local t k
@@ -142,7 +122,7 @@ repeated() {
     done
     return 1
 }
-e2e_check "holding the up triangle keeps stepping" repeated
+e2e_check "holding the up triangle keeps stepping" e2e_until -w "a month after today's" repeated
 
 e2e_keys M-x
 rc=$(e2e_wait_exit 5)

@@ -5,23 +5,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 bin=$1
 
-sgr() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
-click() { sgr 0 $(($1 + 1)) $(($2 + 1)) M; sgr 0 $(($1 + 1)) $(($2 + 1)) m; }
-absent() { ! e2e_screen | grep -qF -- "$1"; }
-# col_of TEXT ROW: the 0-based column, in characters, where TEXT starts.
-col_of() {
-    LC_ALL=C.UTF-8 bash -c 'l=$1; p=${l%%"$2"*}; [ "$p" != "$l" ] && echo ${#p}' _ "$(e2e_line "$2")" "$1"
-}
-# row_of TEXT: the 0-based row where TEXT first shows.
-row_of() { echo $(($(e2e_screen | grep -nF -- "$1" | head -1 | cut -d: -f1) - 1)); }
 # The first row with its colours, as the terminal shows it.
 menu_colours() { e2e_tmux capture-pane -e -p -t main | head -1; }
 # The column of the scroll bar's thumb in the mouse dialog (row 10 of the
 # screen, columns 26 to 52), counted in characters.
 thumb() { col_of "■" 10; }
-started() {
-    e2e_wait "Tillwright 1.1" && e2e_keys Enter && e2e_wait_gone "Tillwright 1.1"
-}
 
 mkdir -p "$E2E_DIR/work/books"
 touch "$E2E_DIR/work/AT199207.RCT" "$E2E_DIR/work/books/AC199301.RCT" \
@@ -73,9 +61,11 @@ e2e_check "Home moves the speed to the fastest" test "$(thumb)" -lt "$start_thum
 tester() { e2e_tmux capture-pane -e -p -t main | sed -n 10p; }
 plain=$(tester)
 click 30 9
+# The pause between the clicks is what is tested: longer than a double
+# click at the fastest speed.
 sleep 0.3
 click 30 9
-sleep 0.3
+e2e_barrier
 e2e_check "at the fastest speed two slow clicks are no double click" test "$(tester)" = "$plain"
 e2e_keys Escape
 e2e_wait_gone "Mouse options"
@@ -85,7 +75,7 @@ e2e_check "Cancel restored the speed" test "$(thumb)" = "$start_thumb"
 # Now with the mouse only: the right arrow twice, the check box, OK.
 click 52 10
 click 52 10
-sleep 0.2
+e2e_barrier
 moved=$(thumb)
 e2e_check "the arrow raises the speed value" test "$moved" -gt "$start_thumb"
 click 28 12
@@ -99,7 +89,7 @@ e2e_check "OK kept the reversed buttons" e2e_wait "[X] Reverse mouse buttons"
 # With the buttons swapped a left click is a right one, which does nothing:
 # the keyboard puts them back.
 click 28 12
-sleep 0.3
+e2e_barrier
 e2e_check "swapped buttons: the left button no longer clicks" e2e_wait "[X] Reverse mouse buttons"
 e2e_keys Tab Space
 e2e_check "Space unticks it" e2e_wait "[ ] Reverse mouse buttons"
@@ -156,7 +146,7 @@ hist=$(row_of "▐↓▌")
 click $(($(col_of "▐↓▌" "$hist") + 1)) "$hist"
 e2e_check "a click opens the history of names" e2e_wait "ZZ199901.RCT"
 e2e_keys Escape
-sleep 0.2
+e2e_wait_gone "ZZ199901.RCT"
 click 20 "$(row_of "BC199401.RCT")"
 e2e_check "a click on a file puts it in the name line" e2e_wait "/books/BC199401.RCT"
 open=$(row_of "Open   ▄")

@@ -10,8 +10,6 @@ work="$E2E_DIR/work"
 data="$work/AT199207.RCT"
 . "$here/list_lib.sh"
 
-cli() { (cd "$work" && TILLWRT_TODAY=1992-07-15 "$bin" "$@"); }
-
 mkdir -p "$work"
 e2e_check "new makes the file and names it" \
     test "$(cli new --business "Acme Tools" --year 1992 --month 7)" = AT199207.RCT
@@ -25,7 +23,7 @@ e2e_check "the new file is empty" keys_are "<empty>"
 new_receipt 8/1/1992 12 "Café Olé" 1234.5 "1 Main St, Springfield" 1 2
 new_receipt 7/20/1992 30 "Bob \"Bobby\" Smith" 5 "" 0 0
 e2e_keys F2
-until_ok test -e "$work/AT199207.BAK"
+e2e_until test -e "$work/AT199207.BAK"
 
 # The program keeps the file open: a report or an export may read it.
 cli export AT199207.RCT -o out.csv

@@ -9,8 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 bin=$1
 work="$E2E_DIR/work"
-data="$work/AT199207.RCT"
-. "$here/list_lib.sh"
 
 # The help window is 50 by 18, centred on the whole 80 by 25 screen:
 # columns 15 to 64, rows 3 to 20; its text starts in column 17 of row 4.
@@ -20,8 +18,9 @@ help_closed() { e2e_wait_gone "$HELP"; }
 # shows TITLE: the help window's first text line is the topic's title.
 # The row is read again on every try.
 shown_is() { test "$(e2e_cells 4 17 46 | sed 's/ *$//')" = " $1"; }
-shows() { until_ok shown_is "$1"; }
-status_is() { until_ok bash -c '[[ "$1" == *"$2"* ]]' _ "$(e2e_line 24)" "$1"; }
+shows() { e2e_until -w "the help topic $1" shown_is "$1"; }
+status_has() { [[ "$(e2e_line 24)" == *"$1"* ]]; }
+status_is() { e2e_until -w "the status line to hold $1" status_has "$1"; }
 
 e2e_start "$bin" 80 25
 started
@@ -89,7 +88,6 @@ e2e_keys Escape
 e2e_wait_gone "Create Fiscal Year File"
 
 # ---- The information entries of the system menu, opened with a click on ≡.
-sgr() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
 for entry in "Acknowledgements:1:Acknowledgements" "What's New:2:What's New in Tillwright 1.1" \
     "Future Enhancements:3:Future Enhancements"; do
     name=${entry%%:*}
@@ -120,9 +118,11 @@ sgr 0 65 21 M
 sgr 32 70 21 M
 sgr 32 75 21 M
 sgr 0 75 21 m
-e2e_check "the window is ten columns wider" until_ok test "$(e2e_cells 3 74 1)" = "╗"
+corner_at() { test "$(e2e_cells 3 "$1" 1)" = "╗"; }
+text_is() { test "$(text 6 "$1")" = "$2"; }
+e2e_check "the window is ten columns wider" e2e_until corner_at 74
 e2e_check "and its paragraph wraps again" \
-    until_ok test "$(text 6 56)" = "There is no help text for this particular item, or no"
+    e2e_until text_is 56 "There is no help text for this particular item, or no"
 e2e_keys Escape
 help_closed
 

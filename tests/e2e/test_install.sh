@@ -9,8 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 bin=$1
 work="$E2E_DIR/work"
-data="$work/AT199207.RCT"
-. "$here/list_lib.sh"
 build=$(cd "$(dirname "$bin")" && pwd)
 src=$(cd "$here/../.." && pwd)
 stage="$E2E_DIR/stage"

@@ -31,7 +31,7 @@ new_receipt 8/1/1992 12 "Jane Doe" 1234.5 "1 Main Street" 1 1
 e2e_check "Save in the form shows the key year first, the account right-aligned" \
     keys_are "1992/08/01     12"
 e2e_keys F2
-e2e_check "F2 writes the receipt into the file" until_ok changed "$data" "$created"
+e2e_check "F2 writes the receipt into the file" e2e_until changed "$data" "$created"
 e2e_check "and keeps the file as it was as AT199207.BAK" test "$(sum "$bak")" = "$created"
 e2e_check "no temporary file stays" test ! -e "$work/AT199207.\$\$\$"
 saved=$(sum "$data")
@@ -74,7 +74,7 @@ e2e_wait "Open File"
 e2e_keys Tab
 name_line_is() { test "$(e2e_cells 6 19 12)" = "$1"; }
 e2e_check "Tab to the open dialog's list puts its file in the name line" \
-    until_ok name_line_is "AT199207.RCT"
+    e2e_until name_line_is "AT199207.RCT"
 e2e_keys Enter
 e2e_check "and one Enter opens it" e2e_wait "$LIST_TITLE"
 e2e_check "the dialog is gone" absent "Open File"
@@ -136,7 +136,7 @@ done
 e2e_check "the last one gone, the list is empty" keys_are "<empty>"
 before=$(sum "$data")
 e2e_keys F2
-e2e_check "F2 saves the empty list" until_ok changed "$data" "$before"
+e2e_check "F2 saves the empty list" e2e_until changed "$data" "$before"
 e2e_keys Escape
 e2e_check "Esc closes the saved window at once" closed
 e2e_check "reopened, the file has no receipts" opened
@@ -171,7 +171,7 @@ e2e_check "a second program is told the file is in use" \
     box Error "The file is open in another program."
 answer Enter
 # One box says why; a second one that says it failed would only repeat it.
-sleep 0.3
+e2e_barrier
 e2e_check "and no second box follows" no_box
 e2e_check "no window opens there" absent "$LIST_TITLE"
 e2e_check "the file's bytes are unchanged" test "$(sum "$data")" = "$held"

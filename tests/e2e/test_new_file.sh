@@ -7,9 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=$1
 work="$E2E_DIR/work"
 
-started() {
-    e2e_wait "Tillwright 1.1" && e2e_keys Enter && e2e_wait_gone "Tillwright 1.1"
-}
 # new_file YEAR MONTHS_DOWN NAME: fills the dialog and presses Enter.
 new_file() {
     e2e_keys M-f n
@@ -22,8 +19,6 @@ new_file() {
     [ -n "$3" ] && e2e_keys -l "$3"
     e2e_keys Enter
 }
-sgr() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
-click() { sgr 0 $(($1 + 1)) $(($2 + 1)) M; sgr 0 $(($1 + 1)) $(($2 + 1)) m; }
 files() { (cd "$work" && ls | sort | tr '\n' ' '); }
 
 e2e_start "$bin" 80 25

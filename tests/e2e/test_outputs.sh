@@ -10,7 +10,6 @@ work="$E2E_DIR/work"
 data="$work/AT199207.RCT"
 . "$here/list_lib.sh"
 
-cli() { (cd "$work" && TILLWRT_TODAY=1992-07-15 "$bin" "$@"); }
 # refused WORDS...: the command ends with 2 within a few seconds.
 refused() {
     (cd "$work" && timeout 20 "$bin" "$@" 2>"$E2E_DIR/err")

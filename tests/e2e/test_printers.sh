@@ -12,10 +12,9 @@ work="$E2E_DIR/work"
 data="$work/AT199207.RCT"
 . "$here/list_lib.sh"
 
-modes() { e2e_tmux display -p -t main '#{mouse_button_flag}#{mouse_sgr_flag} #{keypad_flag}#{keypad_cursor_flag} #{alternate_on} #{cursor_flag}'; }
-shell_modes() { [ "$(modes)" = "00 00 0 1" ]; }
-# A sleep of a length no other test uses, to be found by its command line.
-sleeper="sleep 100007"
+# A sleep of a length no other test uses, to be found by its command line;
+# the fraction is this run's, as the same test may run in another tree.
+sleeper="sleep 100007.$$"
 sleeping() { pgrep -f "^$sleeper\$" >/dev/null; }
 awake() { ! sleeping; }
 # The journal on LPT1, the dialog's default.
@@ -62,7 +61,7 @@ check_esc() {
     answer Enter
     e2e_check "$name: the progress window is gone" e2e_wait_gone "Printing ..."
     e2e_check "$name: the program answers" answers
-    e2e_check "$name: the command is ended" until_ok awake
+    e2e_check "$name: the command is ended" e2e_until awake
     e2e_keys M-x
     e2e_check "$name: and ends as ever" test "$(e2e_wait_exit)" = 0
     e2e_tmux kill-server >/dev/null 2>&1
@@ -71,12 +70,14 @@ check_esc "a command that never reads" "|$sleeper" "sleep to read the report"
 check_esc "a command that never ends" "|sh -c \"cat >/dev/null; $sleeper\"" "sh to end"
 
 # ---- a named pipe without a reader fails at once.
-e2e_start "$bin" 80 25 "TILLWRT_LPT1=$work/fifo"
+# Named from the work directory: the box has room for a short name only,
+# and the full one grows with TMPDIR.
+e2e_start "$bin" 80 25 "TILLWRT_LPT1=fifo"
 started
 opened
 journal
 e2e_check "a named pipe nobody reads says so" \
-    box Error "Cannot print to $work/fifo: no program reads from this named pipe"
+    box Error "Cannot print to fifo: no program reads from this named pipe"
 answer Enter
 e2e_check "and the program answers" answers
 e2e_keys M-x
@@ -105,13 +106,13 @@ for sig in TERM HUP; do
     opened
     journal
     printing
-    until_ok sleeping
+    e2e_until sleeping
     kill -s "$sig" "$(e2e_pid)"
     rc=$(e2e_wait_exit 5)
     e2e_check "SIG$sig while printing ends it with $((128 + $(kill -l "$sig")))" \
         test "$rc" = $((128 + $(kill -l "$sig")))
-    e2e_check "SIG$sig while printing: terminal restored" until_ok shell_modes
-    e2e_check "SIG$sig while printing: the command is ended" until_ok awake
+    e2e_check "SIG$sig while printing: terminal restored" wait_modes "$SHELL_MODES"
+    e2e_check "SIG$sig while printing: the command is ended" e2e_until awake
     e2e_check "SIG$sig while printing: the data file is free" \
         flock -n "$data" true
     e2e_tmux kill-server >/dev/null 2>&1

@@ -12,7 +12,6 @@ data="$work/AT199207.RCT"
 dots=$(printf '%.0s.' {1..60})
 
 # The command line's report, to compare with a printed one.
-cli() { (cd "$work" && "$bin" "$@"); }
 same() { cmp -s "$1" <(cli "${@:2}"); }
 confirmed() { box_is Confirm "The report was printed."; }
 no_confirm() { ! e2e_line 8 | grep -qF " Confirm "; }
@@ -28,7 +27,7 @@ report() {
     e2e_wait "$2"
 }
 # printed: the closing message, answered.
-printed() { until_ok confirmed && e2e_keys Enter && until_ok no_confirm; }
+printed() { e2e_until confirmed && e2e_keys Enter && e2e_until no_confirm; }
 
 "$bin" --help >"$E2E_DIR/help"
 for cmd in "tillwrt journal FILE.RCT" "tillwrt accounts FILE.RCT" "tillwrt cash FILE.RCT" \
@@ -47,7 +46,7 @@ new_receipt 9/1/1992 7 "Mary Doe-Smith" 20 "" 0 0
 new_receipt 7/20/1992 30 "Bob Smith" 5 "" 0 0
 new_receipt 8/1/1992 30 "Bob Smith" 7.25 "2 Side Road" 2 3
 e2e_keys F2
-until_ok test -e "$work/AT199207.BAK"
+e2e_until test -e "$work/AT199207.BAK"
 
 # ---- the journal on LPT1 with its options chosen by key.
 e2e_check "Cash Tillwright opens the journal's dialog" report 1 "Print Tillwright"

@@ -11,7 +11,6 @@ books="$E2E_DIR/books"
 data="$work/AT199207.RCT"
 . "$here/list_lib.sh"
 
-cli() { (cd "$work" && TILLWRT_TODAY=1992-07-15 "$bin" "$@"); }
 rows() { cli export AT199207.RCT | tail -n +2 | wc -l; }
 
 mkdir -p "$work" "$books"
@@ -47,9 +46,9 @@ for i in 1 2 3 4; do
     e2e_keys DC
     box Warning "Are you sure you want to delete this item?" || break
     e2e_keys y
-    until_ok no_box
+    e2e_until no_box
     e2e_keys F2
-    sleep 0.3
+    e2e_barrier || break
     no_box || break
 done
 e2e_check "every save in the program went through without a word" no_box

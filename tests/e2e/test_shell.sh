@@ -62,8 +62,7 @@ e2e_keys Enter
 e2e_wait_gone "Tillwright 1.1"
 e2e_tmux resize-window -t main -x 90 -y 30
 status_at() { [[ "$(e2e_cells "$1" 0 11)" == " Alt-X Exit" ]]; }
-sleep 0.5
-e2e_check "status line follows a resize" status_at 29
+e2e_check "status line follows a resize" e2e_until status_at 29
 e2e_check "About box gone, desktop redrawn at the new size" test "$(e2e_cells 28 89 1)" = "▒"
 e2e_keys C-c
 rc=$(e2e_wait_exit 5)

@@ -7,23 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 bin=$1
 
-# The terminal's modes as tmux sees them: mouse reporting, keypad modes,
-# the alternate screen and the cursor.
-modes() { e2e_tmux display -p -t main '#{mouse_button_flag}#{mouse_sgr_flag} #{keypad_flag}#{keypad_cursor_flag} #{alternate_on} #{cursor_flag}'; }
-program_modes() { [ "$(modes)" = "11 11 1 0" ]; }
-shell_modes() { [ "$(modes)" = "00 00 0 1" ]; }
-wait_modes() {
-    local want=$1 i=0
-    while [ $i -lt 100 ]; do
-        [ "$(modes)" = "$want" ] && return 0
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
-absent() { ! e2e_screen | grep -qF -- "$1"; }
-sgr() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
-
 # ---- terminals the program cannot run on: one line and exit code 3.
 refused() {
     local name=$1 says=$2
@@ -58,22 +41,24 @@ e2e_check "--version to a full disk exits 1" test "$rc" = 1
 e2e_tmux new-session -d -s main -x 80 -y 25 -c "$E2E_DIR" \
     "env -i PATH='$PATH' HOME='$E2E_DIR' LANG=C.UTF-8 TERM=xterm-256color PS1='$ ' bash --norc --noprofile -i"
 e2e_tmux set-option -t main -g status off >/dev/null
-e2e_wait '$ '
+# The prompt "$ " shows as "$": the screen is read without trailing blanks.
+prompt() { e2e_screen | grep -qxF '$'; }
+e2e_until -w "the shell's prompt" prompt
 e2e_keys -l "sh -c 'echo \$\$ > $E2E_DIR/pid; exec $bin'"
 e2e_keys Enter
 e2e_check "started under an interactive shell" e2e_wait "Tillwright 1.1"
 e2e_keys Enter
 e2e_wait_gone "Tillwright 1.1"
-e2e_check "program modes while it runs" wait_modes "11 11 1 0"
+e2e_check "program modes while it runs" wait_modes "$PROGRAM_MODES"
 pid=$(e2e_pid)
 
 kill -TSTP "$pid"
 e2e_check "SIGTSTP stops it" e2e_wait "Stopped"
-e2e_check "stopped: mouse, keypad and alternate screen off, cursor on" wait_modes "00 00 0 1"
+e2e_check "stopped: mouse, keypad and alternate screen off, cursor on" wait_modes "$SHELL_MODES"
 e2e_keys -l "fg"
 e2e_keys Enter
 e2e_check "continued: the screen is repainted" e2e_wait "F10 Menu"
-e2e_check "continued: the program's modes are back" wait_modes "11 11 1 0"
+e2e_check "continued: the program's modes are back" wait_modes "$PROGRAM_MODES"
 e2e_keys F10 Enter
 e2e_wait "About..."
 e2e_keys KPEnter
@@ -89,28 +74,21 @@ e2e_wait_gone "Change directory..."
 e2e_tmux clear-history -t main
 e2e_keys C-z
 e2e_check "Ctrl-Z stops it" e2e_wait "Stopped"
-e2e_check "Ctrl-Z: shell modes" wait_modes "00 00 0 1"
+e2e_check "Ctrl-Z: shell modes" wait_modes "$SHELL_MODES"
 e2e_keys -l "fg"
 e2e_keys Enter
-e2e_check "continued after Ctrl-Z" wait_modes "11 11 1 0"
+e2e_check "continued after Ctrl-Z" wait_modes "$PROGRAM_MODES"
 
 kill -STOP "$pid"
 e2e_wait "Stopped"
 e2e_keys -l "reset_modes=1; printf '\\033[?1l\\033>'; fg"
 e2e_keys Enter
-e2e_check "continued after SIGSTOP: the program's modes are back" wait_modes "11 11 1 0"
+e2e_check "continued after SIGSTOP: the program's modes are back" wait_modes "$PROGRAM_MODES"
 e2e_check "continued after SIGSTOP: repainted" e2e_wait "F10 Menu"
 e2e_keys M-x
-gone() {
-    local i=0
-    while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
-        sleep 0.05
-        i=$((i + 1))
-    done
-    ! kill -0 "$pid" 2>/dev/null
-}
-e2e_check "Alt-X still ends it after all that" gone
-e2e_check "shell modes after the exit" wait_modes "00 00 0 1"
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+e2e_check "Alt-X still ends it after all that" e2e_until -w "process $pid to end" gone
+e2e_check "shell modes after the exit" wait_modes "$SHELL_MODES"
 e2e_tmux kill-server >/dev/null 2>&1
 
 # ---- signals that end the program: the terminal is restored first, and the
@@ -122,7 +100,7 @@ for sig in QUIT PIPE USR1 USR2 ALRM TRAP SYS XCPU XFSZ VTALRM PROF RTMIN; do
     rc=$(e2e_wait_exit 5)
     num=$(kill -l "$sig")
     e2e_check "SIG$sig ends it with $((128 + num))" test "$rc" = $((128 + num))
-    e2e_check "SIG$sig: terminal restored" wait_modes "00 00 0 1"
+    e2e_check "SIG$sig: terminal restored" wait_modes "$SHELL_MODES"
     e2e_tmux kill-server >/dev/null 2>&1
 done
 
@@ -133,16 +111,23 @@ about_box() {
     [[ "$(e2e_cells 7 20 40)" == ╔*Information*╗ ]] && [[ "$(e2e_cells 16 20 40)" == ╚*╝ ]] &&
         [[ "$(e2e_cells 14 20 40)" == *OK* ]] && [[ "$(e2e_cells 9 20 40)" == ║*Tillwright\ 1.1*║ ]]
 }
-e2e_tmux resize-window -t main -x 20 -y 5
-sleep 0.4
-e2e_tmux resize-window -t main -x 80 -y 25
-sleep 0.4
-e2e_check "About box whole and centred after a shrink to 20x5 and back" about_box
+# At 20x5 the status line starts the last row, where the larger screen cut
+# down shows the desktop or a menu: the program has drawn the small screen.
+small() { [ "$(e2e_cells 4 0 3)" = " Al" ]; }
+# shrink_and_back: the screen shrinks to 20x5 and grows back to 80x25 once
+# the program has drawn it small.
+shrink_and_back() {
+    e2e_tmux resize-window -t main -x 20 -y 5
+    e2e_until -w "the screen drawn at 20x5" small || e2e_fail "the screen is drawn at 20x5"
+    e2e_tmux resize-window -t main -x 80 -y 25
+}
+shrink_and_back
+e2e_check "About box whole and centred after a shrink to 20x5 and back" e2e_until about_box
 e2e_tmux resize-window -t main -x 120 -y 40
-sleep 0.4
-e2e_check "About box centred at 120x40" test "$(e2e_cells 15 40 1)" = "╔"
+corner_at() { test "$(e2e_cells "$2" "$1" 1)" = "╔"; }
+e2e_check "About box centred at 120x40" e2e_until corner_at 40 15
 e2e_tmux resize-window -t main -x 80 -y 25
-sleep 0.4
+e2e_until about_box
 e2e_keys Enter
 e2e_wait_gone "Tillwright 1.1"
 e2e_keys M-f
@@ -152,11 +137,8 @@ file_menu() {
         [[ "$(e2e_cells 7 3 23)" == │\ Exit*Alt-X\ │ ]]
 }
 e2e_check "File menu drawn" file_menu
-e2e_tmux resize-window -t main -x 20 -y 5
-sleep 0.4
-e2e_tmux resize-window -t main -x 80 -y 25
-sleep 0.4
-e2e_check "File menu whole after a shrink to 20x5 and back" file_menu
+shrink_and_back
+e2e_check "File menu whole after a shrink to 20x5 and back" e2e_until file_menu
 e2e_keys Escape
 e2e_tmux kill-server >/dev/null 2>&1
 
@@ -177,25 +159,10 @@ e2e_keys -N 103 Right
 e2e_keys -N 23 Down
 e2e_keys Enter
 # calc_at X Y: the calculator's active frame has its corner at (X,Y).
-calc_at() {
-    local i=0
-    while [ $i -lt 100 ]; do
-        [ "$(e2e_cells "$2" "$1" 1)" = "╔" ] && return 0
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
+calc_at() { e2e_until -w "the calculator's corner at ($1,$2)" corner_at "$1" "$2"; }
 # calc_shows X Y TEXT: the display of the calculator at (X,Y) shows TEXT.
-calc_shows() {
-    local i=0
-    while [ $i -lt 100 ]; do
-        [ "$(e2e_cells $(($2 + 2)) $(($1 + 3)) 18 | sed 's/^ *//; s/ *$//')" = "$3" ] && return 0
-        sleep 0.05
-        i=$((i + 1))
-    done
-    return 1
-}
+display_is() { [ "$(e2e_cells $(($2 + 2)) $(($1 + 3)) 18 | sed 's/^ *//; s/ *$//')" = "$3" ]; }
+calc_shows() { e2e_until -w "the calculator at ($1,$2) to show $3" display_is "$@"; }
 e2e_check "moved to the lower right of 132x43" calc_at 108 27
 e2e_tmux resize-window -t main -x 80 -y 25
 e2e_check "after a shrink to 80x25 it is in the lower right" calc_at 56 9
@@ -219,7 +186,7 @@ e2e_keys F10 Enter
 e2e_wait "About..."
 sgr 2 4 3 M
 sgr 2 4 3 m
-sleep 0.4
+e2e_barrier
 e2e_check "right click on About... opens nothing" absent "Tillwright 1.1"
 e2e_check "right click leaves the menu open" e2e_wait "Calculator" 1
 e2e_keys Escape
@@ -228,9 +195,8 @@ e2e_keys M-f
 e2e_wait "Change directory..."
 sgr 1 9 8 M
 sgr 1 9 8 m
-sleep 0.4
-rc=$(e2e_wait_exit 0)
-e2e_check "middle click on Exit does not quit" test "$rc" = timeout
+e2e_barrier
+e2e_check "middle click on Exit does not quit" e2e_running
 e2e_check "middle click leaves the menu open" e2e_wait "Change directory..." 1
 sgr 0 9 8 M
 sgr 0 9 8 m
@@ -243,7 +209,7 @@ e2e_start "$bin" 80 25
 e2e_wait "Tillwright 1.1"
 e2e_tmux set-buffer -b clip "kkk"
 e2e_tmux paste-buffer -p -b clip -t main
-sleep 0.4
+e2e_barrier
 e2e_check "pasted k presses nothing" e2e_wait "Tillwright 1.1" 1
 e2e_keys k
 e2e_check "typed k presses OK" e2e_wait_gone "Tillwright 1.1"
@@ -259,7 +225,9 @@ e2e_wait "Tillwright 1.1"
 e2e_keys Enter
 e2e_wait_gone "Tillwright 1.1"
 e2e_keys F1
-sleep 0.5
+# F5 zooms the help window, which the box that says the file is missing
+# would not let through.
+e2e_barrier F5 "[↕]" ""
 e2e_check "help file found beside the program" absent "Could not open help file."
 e2e_tmux kill-server >/dev/null 2>&1
 
