@@ -12,6 +12,7 @@
 #include "database/list_dialog.h"
 #include "database/receipt.h"
 #include "streams/memory.h"
+#include "support/guards.h"
 #include "ui/core/keys.h"
 #include "ui/drivers/headless_driver.h"
 #include "ui/program/desktop.h"
@@ -49,20 +50,17 @@ double Median(std::vector<double> v) {
 // it stands when the user presses the key that opens a file.
 struct TBenchApp {
     THeadlessDriver Screen{80, 25};
+    TDriverGuard Driver{&Screen};
     std::unique_ptr<TRcptApp> App;
 
     TBenchApp() {
-        SetDriver(&Screen);
         InitMemory();
         InitRecordGlobals();
         InitDates();
         App = std::make_unique<TRcptApp>();
         App->Flush();
     }
-    ~TBenchApp() {
-        App.reset();
-        SetDriver(nullptr);
-    }
+    ~TBenchApp() { App.reset(); }
     TBenchApp(const TBenchApp&) = delete;
     TBenchApp& operator=(const TBenchApp&) = delete;
 

@@ -8,6 +8,7 @@
 #include "streams/registry.h"
 #include "streams/resource_file.h"
 #include "streams/string_collection.h"
+#include "support/scratch_dir.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,10 +71,10 @@ std::unique_ptr<TBenchRecords> MakeRecords() {
     return records;
 }
 
+// A file in the program's own scratch directory, which goes at exit.
 std::string BenchPath(const char* name) {
-    return (std::filesystem::temp_directory_path() /
-            (std::string("tillwrt_bench_") + std::to_string(::getpid()) + "_" + name))
-        .string();
+    static const TScratchDir dir("bench");
+    return dir / name;
 }
 
 void WriteResourceFile(const std::string& path, const TBenchRecords& records, std::size_t bufSize) {

@@ -1,6 +1,7 @@
 // Full-screen redraw and start-up to first frame, on the headless screen so
 // that the figures are the program's own work, not the terminal's.
 #include "app/rcpt_app.h"
+#include "support/guards.h"
 #include "ui/drivers/headless_driver.h"
 #include "ui/program/desktop.h"
 #include "ui/views/window.h"
@@ -12,7 +13,7 @@ namespace {
 void Redraw(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     THeadlessDriver screen(w, h);
-    SetDriver(&screen);
+    TDriverGuard driver(&screen);
     {
         TRcptApp app;
         for (int i = 0; i < 4; ++i)
@@ -24,18 +25,16 @@ void Redraw(benchmark::State& state) {
         }
         state.counters["cells"] = w * h;
     }
-    SetDriver(nullptr);
 }
 BENCHMARK(Redraw)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMicrosecond);
 
 void StartToFirstFrame(benchmark::State& state) {
     THeadlessDriver screen(80, 25);
-    SetDriver(&screen);
+    TDriverGuard driver(&screen);
     for (auto _ : state) {
         TRcptApp app;
         app.Flush();
     }
-    SetDriver(nullptr);
 }
 BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/clock.h"
+#include "support/guards.h"
 #include "util/date_util.h"
 #include "util/decimal.h"
 #include "util/str_util.h"
@@ -30,7 +31,7 @@ void BM_Dollar(benchmark::State& state) {
 BENCHMARK(BM_Dollar);
 
 void BM_ConvertDateStr(benchmark::State& state, DateType toFormat) {
-    SetFixedDate(1992, 3, 7);
+    const TFixedDate today(1992, 3, 7);
     InitDates();
     const Str10 date = "1992/03/07";
     for (auto _ : state) {
@@ -38,7 +39,6 @@ void BM_ConvertDateStr(benchmark::State& state, DateType toFormat) {
         Str255 text = ConvertDateStr(date, DateType::Reverse, toFormat);
         benchmark::DoNotOptimize(text);
     }
-    ClearFixedDate();
 }
 BENCHMARK_CAPTURE(BM_ConvertDateStr, ReverseToModStd, DateType::ModStd);
 BENCHMARK_CAPTURE(BM_ConvertDateStr, ReverseToCalendar, DateType::Calendar);

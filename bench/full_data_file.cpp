@@ -12,15 +12,10 @@
 #include "ui/dialogs/register_dialogs.h"
 #include "ui/views/register_views.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-
-namespace fs = std::filesystem;
 
 TFullDataFile::TFullDataFile(std::string dir) {
     RegisterViews();
@@ -29,12 +24,8 @@ TFullDataFile::TFullDataFile(std::string dir) {
     RegisterFields();
     RegisterDatabase();
     if (dir.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "tillwrt-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        dir = tmpl;
-    } else {
-        Scratch = false;
+        Scratch = std::make_unique<TScratchDir>("bench");
+        dir = Scratch->Path().string();
     }
     Path = dir.back() == '/' ? dir : dir + "/";
     Data = Path + "AT199207.RCT";
@@ -69,12 +60,7 @@ TFullDataFile::TFullDataFile(std::string dir) {
         std::abort();
 }
 
-TFullDataFile::~TFullDataFile() {
-    if (!Scratch)
-        return;
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-}
+TFullDataFile::~TFullDataFile() = default;
 
 TFullDataFile& FullDataFile() {
     static TFullDataFile file;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/scratch_dir.h"
+
+#include <memory>
 #include <string>
 
 // A scratch directory holding AT199207.RCT, a data file of the fiscal year
@@ -19,7 +22,7 @@ struct TFullDataFile {
     TFullDataFile& operator=(const TFullDataFile&) = delete;
 
 private:
-    bool Scratch = true;
+    std::unique_ptr<TScratchDir> Scratch; // when the directory is the object's own
 };
 
 // The one full data file of a benchmark program, made at first use.

@@ -16,6 +16,8 @@
 #include "helpfile/help_file.h"
 #include "streams/memory.h"
 #include "streams/memory_stream.h"
+#include "support/command_guard.h"
+#include "support/guards.h"
 #include "ui/core/keys.h"
 #include "ui/drivers/headless_driver.h"
 #include "ui/program/program.h"
@@ -94,9 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys.push_back(in.U8());
 
     THeadlessDriver screen(width, height);
-    SetDriver(&screen);
-    TCommandSet commands;
-    TView::GetCommands(commands);
+    TDriverGuard driver(&screen);
+    TCommandsGuard commands;
     {
         THelpProgram app;
         auto window = std::make_unique<THelpWindow>(
@@ -135,7 +136,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         window.reset();
     }
-    TView::SetCommands(commands);
-    SetDriver(nullptr);
     return 0;
 }

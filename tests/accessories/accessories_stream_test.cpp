@@ -12,6 +12,7 @@
 #include "ui/controls/button.h"
 
 #include "support/dialog_scenario.h"
+#include "support/guards.h"
 
 #include <string>
 #include <vector>
@@ -22,17 +23,15 @@ namespace {
 constexpr std::size_t TypeAndViewSize = 2 + 22;
 
 struct AccessoriesStreamTest : StreamScenario {
+    TFixedDate Today{2024, 2, 14};
+
     void SetUp() override {
-        ASSERT_TRUE(SetFixedDate(2024, 2, 14));
+        ASSERT_TRUE(Today.Ok);
         StreamScenario::SetUp();
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(RegisterCalendar());
             ASSERT_TRUE(RegisterCalc());
         }
-    }
-    void TearDown() override {
-        StreamScenario::TearDown();
-        ClearFixedDate();
     }
     void RunApp() {
         Screen.Interrupt();
@@ -42,10 +41,10 @@ struct AccessoriesStreamTest : StreamScenario {
 
     // Every damaged image and every cut of the good one fails to load.
     template <class T>
-    static void ExpectDamageFails(const TBytes& image,
+    static void ExpectDamageFails(const Bytes& image,
                                   const std::vector<std::pair<std::size_t, std::uint8_t>>& damage) {
         for (const auto& [at, value] : damage) {
-            TBytes bad = image;
+            Bytes bad = image;
             bad.at(at) = value;
             int status = stOk;
             EXPECT_EQ(LoadAs<T>(bad, &status), nullptr) << "byte " << at << " = " << +value;
@@ -53,7 +52,7 @@ struct AccessoriesStreamTest : StreamScenario {
         }
         for (std::size_t n = 0; n < image.size(); ++n) {
             int status = stOk;
-            EXPECT_EQ(LoadAs<T>(TBytes(image.begin(), image.begin() + n), &status), nullptr) << n;
+            EXPECT_EQ(LoadAs<T>(Bytes(image.begin(), image.begin() + n), &status), nullptr) << n;
             EXPECT_EQ(status, stReadError) << n;
         }
     }
@@ -63,7 +62,7 @@ TEST_F(AccessoriesStreamTest, ACalculatorComesBackMidSum) {
     auto* original = new TCalculator;
     Desktop->Insert(original);
     Screen.Type("12+3");
-    TBytes image;
+    Bytes image;
     std::vector<std::string> shown;
     Screen.Then([&] {
         image = StoredBytes(*original);
@@ -111,13 +110,13 @@ TEST_F(AccessoriesStreamTest, TheDisplaysFieldsHaveTheirRecordLayout) {
     TCalcDisplay display(TRect(3, 2, 21, 3));
     for (const char c : std::string("12+3_"))
         display.CalcKey(static_cast<std::uint8_t>(c));
-    const TBytes image = StoredBytes(display);
+    const Bytes image = StoredBytes(display);
     ASSERT_EQ(image.size(), TypeAndViewSize + 25);
     // Status, the text field of 15 characters, the sign, the operator and
     // 12 as a six-byte real.
-    const TBytes fields(image.begin() + TypeAndViewSize, image.end());
-    EXPECT_EQ(fields, (TBytes{1, 1, '3', 0, 0,   0,   0,    0,    0,    0,    0,    0,   0,
-                              0, 0, 0,   0, '-', '+', 0x84, 0x00, 0x00, 0x00, 0x00, 0x40}));
+    const Bytes fields(image.begin() + TypeAndViewSize, image.end());
+    EXPECT_EQ(fields, (Bytes{1, 1, '3', 0, 0,   0,   0,    0,    0,    0,    0,    0,   0,
+                             0, 0, 0,   0, '-', '+', 0x84, 0x00, 0x00, 0x00, 0x00, 0x40}));
 
     const std::size_t status = TypeAndViewSize;
     const std::size_t length = status + 1;
@@ -128,7 +127,7 @@ TEST_F(AccessoriesStreamTest, ACalendarComesBackOnItsMonthWithTodayReadAgain) {
     auto* original = new TCalendarWindow;
     Desktop->Insert(original);
     Screen.Key('+');
-    TBytes image;
+    Bytes image;
     Screen.Then([&] {
         image = StoredBytes(*original);
         TView::Destroy(original);
@@ -137,7 +136,7 @@ TEST_F(AccessoriesStreamTest, ACalendarComesBackOnItsMonthWithTodayReadAgain) {
     ASSERT_FALSE(image.empty());
 
     // Loaded on another day: the month on show stays, today is the new day.
-    ASSERT_TRUE(SetFixedDate(2024, 3, 10));
+    ASSERT_TRUE(Today.Set(2024, 3, 10));
     auto loaded = LoadAs<TCalendarWindow>(image);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Title, "Calendar");
@@ -170,9 +169,9 @@ TEST_F(AccessoriesStreamTest, TheCalendarViewsFieldsHaveTheirLayout) {
     TCalendarView view(TRect(1, 1, 21, 9));
     view.Year = 1992;
     view.Month = 12;
-    const TBytes image = StoredBytes(view);
+    const Bytes image = StoredBytes(view);
     ASSERT_EQ(image.size(), TypeAndViewSize + 4);
-    EXPECT_EQ(TBytes(image.begin() + TypeAndViewSize, image.end()), (TBytes{0xC8, 0x07, 12, 0}));
+    EXPECT_EQ(Bytes(image.begin() + TypeAndViewSize, image.end()), (Bytes{0xC8, 0x07, 12, 0}));
 
     const std::size_t month = TypeAndViewSize + 2;
     ExpectDamageFails<TCalendarView>(image, {{month, 0}, {month, 13}, {month + 1, 1}});

@@ -39,6 +39,7 @@ struct CalculatorTest : DialogScenario {
 TEST_F(CalculatorTest, LooksLikeADeskCalculator) {
     Open();
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(5, 4, 29, 19)), (std::vector<std::string>{
                                                  "╔═[■]═ Calculator ═════╗",
                                                  "║                      ║",
@@ -56,6 +57,7 @@ TEST_F(CalculatorTest, LooksLikeADeskCalculator) {
                                                  "║  ▀▀▀▀ ▀▀▀▀ ▀▀▀▀ ▀▀▀▀ ║",
                                                  "╚══════════════════════╝",
                                              }));
+        // clang-format on
         // The number ends one column before the display's right edge, its
         // sign just before it, all in the input line's colour.
         Screen.Type("12.5_");

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "support/dialog_scenario.h"
+#include "support/guards.h"
 
 #include <cstdio>
 #include <functional>
@@ -19,14 +20,11 @@ using TRows = std::vector<std::string>;
 struct CalendarTest : DialogScenario {
     TCalendarWindow* Window = nullptr;
     TCalendarView* View = nullptr;
+    TFixedDate Today{2024, 2, 14};
 
     void SetUp() override {
-        ASSERT_TRUE(SetFixedDate(2024, 2, 14));
+        ASSERT_TRUE(Today.Ok);
         DialogScenario::SetUp();
-    }
-    void TearDown() override {
-        DialogScenario::TearDown();
-        ClearFixedDate();
     }
     void Open() {
         Window = new TCalendarWindow;
@@ -61,6 +59,7 @@ struct CalendarTest : DialogScenario {
 TEST_F(CalendarTest, OpensOnTodaysMonthWithTodayMarked) {
     Open();
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(1, 2, 23, 12)), (TRows{
                                                  "╔═[■]═ Calendar ═════╗",
                                                  "║February  2024 ▲  ▼ ║",
@@ -73,6 +72,7 @@ TEST_F(CalendarTest, OpensOnTodaysMonthWithTodayMarked) {
                                                  "║                    ║",
                                                  "╚════════════════════╝",
                                              }));
+        // clang-format on
         // The 14th, on screen columns 11 and 12 of row 7, in the today
         // colour; its cell's third column and the other days in the normal
         // text colour of the cyan window.

@@ -8,6 +8,7 @@
 #include "reports/report_fixture.h"
 #include "streams/resource_file.h"
 #include "support/fault_file_system.h"
+#include "support/guards.h"
 #include "util/date_util.h"
 
 #include <gmock/gmock.h>
@@ -31,18 +32,15 @@ const std::string Header = "date,account,name,amount,address,category,payment\r\
 
 class DataCommandTest : public ReportTest {
 protected:
+    // Forms are read from the files, not built afresh as in 1992.
+    TFixedDate Today{2026, 12, 24};
+
     void SetUp() override {
         ReportTest::SetUp();
         RegisterProgramTypes();
-        // Forms are read from the files, not built afresh as in 1992.
-        SetFixedDate(2026, 12, 24);
         InitDates();
         Data = (Dir / "AT199207.RCT").string();
         Csv = (Dir / "in.csv").string();
-    }
-    void TearDown() override {
-        ClearFixedDate();
-        ReportTest::TearDown();
     }
 
     // A data file of the fiscal year from July 1992 holding the receipts,
@@ -227,7 +225,7 @@ TEST_F(DataCommandTest, ExportWritesTheReceiptsInTheCollectionsOrder) {
     EXPECT_EQ(Err, "");
     const std::string out = (Dir / "out.csv").string();
     EXPECT_EQ(Run({"export", Data, "-o", out}), 0);
-    EXPECT_EQ(Bytes(out), expected);
+    EXPECT_EQ(FileText(out), expected);
     EXPECT_EQ(Out, "");
 
     EXPECT_EQ(Run({"export", Data, "-o", Dir.string()}), 1);
@@ -264,7 +262,7 @@ TEST_F(DataCommandTest, AnImportOfAnExportIntoANewFileExportsTheSameBytes) {
 
 TEST_F(DataCommandTest, RowsAreCheckedAsTheFormChecksThemAndAnyRefusalWritesNothing) {
     MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
-    const std::string before = Bytes(Data);
+    const std::string before = FileText(Data);
     struct Case {
         std::string Csv;
         std::vector<std::string> Errors; // after "in.csv:"
@@ -331,7 +329,7 @@ TEST_F(DataCommandTest, RowsAreCheckedAsTheFormChecksThemAndAnyRefusalWritesNoth
                     (c.Errors.size() == 1 ? " line was" : " lines were") + " refused\n";
         EXPECT_EQ(Err, expected);
         EXPECT_EQ(Out, "");
-        EXPECT_EQ(Bytes(Data), before);
+        EXPECT_EQ(FileText(Data), before);
         EXPECT_FALSE(fs::exists(Dir / "AT199207.BAK"));
     }
     WriteCsv("");
@@ -369,11 +367,11 @@ TEST_F(DataCommandTest, RowsTakeTheShapesTheFormTakesAndGoInKeyOrder) {
     EXPECT_EQ(Receipts((Dir / "AT199207.BAK").string()), std::vector<std::string>{"Held"});
 
     // A header alone adds nothing and leaves the file alone.
-    const std::string before = Bytes(Data);
+    const std::string before = FileText(Data);
     WriteCsv(Header);
     ASSERT_EQ(Run({"import", Data, Csv}), 0) << Err;
     EXPECT_EQ(Out, "0 receipts added to " + Data + "\n");
-    EXPECT_EQ(Bytes(Data), before);
+    EXPECT_EQ(FileText(Data), before);
 }
 
 TEST_F(DataCommandTest, AFileOpenInTheProgramOrFullOrMissingIsRefused) {
@@ -396,17 +394,17 @@ TEST_F(DataCommandTest, AFileOpenInTheProgramOrFullOrMissingIsRefused) {
     for (int i = 0; i < 16381; ++i)
         csv += "1992-07-15," + std::to_string(i % 1000) + ",R,1.00,,1,1\r\n";
     WriteCsv(csv);
-    const std::string before = Bytes(Data);
+    const std::string before = FileText(Data);
     EXPECT_EQ(Run({"import", Data, Csv}), 2);
     EXPECT_EQ(Err, "tillwrt: " + Data +
                        ": holds 0 receipts, and 16381 more would pass the 16380 a data file can "
                        "hold; nothing was added\n");
-    EXPECT_EQ(Bytes(Data), before);
+    EXPECT_EQ(FileText(Data), before);
 }
 
 TEST_F(DataCommandTest, AnImportWhoseSaveFailsLeavesTheDataFileAsItWas) {
     MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
-    const std::string pristine = Bytes(Data);
+    const std::string pristine = FileText(Data);
     WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
     auto restore = [&] {
         fs::remove(Dir / "AT199207.BAK");
@@ -441,7 +439,7 @@ TEST_F(DataCommandTest, AnImportWhoseSaveFailsLeavesTheDataFileAsItWas) {
             EXPECT_THAT(Err, HasSubstr("tillwrt: " + Data + ": "));
             // Either the old file stands byte for byte, or the save went
             // through and only its confirmation failed.
-            if (Bytes(Data) != pristine) {
+            if (FileText(Data) != pristine) {
                 EXPECT_EQ(now, (std::vector<std::string>{"Jane", "Held"}));
                 EXPECT_THAT(Err, HasSubstr("The disk did not confirm the save."));
             }
@@ -515,7 +513,7 @@ struct TFailingCall : TFileSystem {
 // The reason the system gives goes on a second line after the message.
 TEST_F(DataCommandTest, AnImportWhoseSaveFailsSaysWhyOnASecondLine) {
     MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
-    const std::string pristine = Bytes(Data);
+    const std::string pristine = FileText(Data);
     WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
     const struct {
         const char* Call;
@@ -538,7 +536,7 @@ TEST_F(DataCommandTest, AnImportWhoseSaveFailsSaysWhyOnASecondLine) {
         }
         EXPECT_EQ(Out, "");
         EXPECT_EQ(Err, "tillwrt: " + Data + ": " + c.Message + "\n");
-        EXPECT_EQ(Bytes(Data), pristine);
+        EXPECT_EQ(FileText(Data), pristine);
     }
     // Saved, but its folder not confirmed: the disk may still lose it.
     TFailingCall failing;
@@ -602,7 +600,7 @@ TEST_F(DataCommandTest, AnExportNeverWritesOverADataFile) {
     MakeFile(other, {});
     fs::create_hard_link(Data, Dir / "hard.RCT");
     fs::create_symlink(Data, Dir / "soft.RCT");
-    const std::string held = Bytes(Data), otherHeld = Bytes(other);
+    const std::string held = FileText(Data), otherHeld = FileText(other);
     const std::string reading = "the data file being read";
     struct Case {
         std::string Output, Fault;
@@ -622,8 +620,8 @@ TEST_F(DataCommandTest, AnExportNeverWritesOverADataFile) {
         EXPECT_EQ(Err, "tillwrt: -o " + c.Output + ": is " + c.Fault +
                            ", which the export would destroy\n");
         EXPECT_EQ(Out, "");
-        EXPECT_EQ(Bytes(Data), held);
-        EXPECT_EQ(Bytes(other), otherHeld);
+        EXPECT_EQ(FileText(Data), held);
+        EXPECT_EQ(FileText(other), otherHeld);
     }
     EXPECT_TRUE(fs::is_symlink(Dir / "soft.RCT"));
 }
@@ -678,7 +676,7 @@ TEST_F(DataCommandTest, AnExportThatCannotBeWrittenWholeLeavesNothingOfIt) {
         }
         EXPECT_EQ(Err, "tillwrt: cannot write " + out + ": No space left on device\n");
         if (existing) {
-            EXPECT_EQ(Bytes(out), "older");
+            EXPECT_EQ(FileText(out), "older");
         } else {
             EXPECT_FALSE(fs::exists(out));
         }
@@ -691,12 +689,12 @@ TEST_F(DataCommandTest, AnExportThatCannotBeWrittenWholeLeavesNothingOfIt) {
     }
     // With room, the export takes the older one's place.
     ASSERT_EQ(Run({"export", Data, "-o", out}), 0) << Err;
-    EXPECT_EQ(Bytes(out), whole);
+    EXPECT_EQ(FileText(out), whole);
     // A FIFO is written as it stands, not replaced.
     const fs::path fifo = Dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
-    std::thread reader([&] { received = Bytes(fifo.string()); });
+    std::thread reader([&] { received = FileText(fifo.string()); });
     EXPECT_EQ(Run({"export", Data, "-o", fifo.string()}), 0) << Err;
     reader.join();
     EXPECT_EQ(received, whole);
@@ -705,7 +703,7 @@ TEST_F(DataCommandTest, AnExportThatCannotBeWrittenWholeLeavesNothingOfIt) {
 
 TEST_F(DataCommandTest, AnImportReadsItsCsvAsItComesAndRefusesAnOverlongLine) {
     MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
-    const std::string before = Bytes(Data);
+    const std::string before = FileText(Data);
     const std::string ok = "1992-07-15,42,Jane,10.00,,Cash Sales,Cash\n";
     const std::string tooLong =
         "a record longer than 65536 bytes; the rest of the text is not read";
@@ -739,7 +737,7 @@ TEST_F(DataCommandTest, AnImportReadsItsCsvAsItComesAndRefusesAnOverlongLine) {
                     (c.Errors.size() == 1 ? " line was" : " lines were") + " refused\n";
         EXPECT_EQ(Err, expected);
         EXPECT_EQ(Out, "");
-        EXPECT_EQ(Bytes(Data), before);
+        EXPECT_EQ(FileText(Data), before);
     }
 
     // A pipe is read as it comes.
@@ -754,7 +752,7 @@ TEST_F(DataCommandTest, AnImportReadsItsCsvAsItComesAndRefusesAnOverlongLine) {
 TEST_F(DataCommandTest, RunningOutOfMemoryIsAnErrorNotAnAbort) {
     MakeFile(Data, {Rcpt("1992/08/01", "     7", "Held", "5.00")});
     WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");
-    const std::string before = Bytes(Data);
+    const std::string before = FileText(Data);
     TNoMemory noMemory;
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"export", Data, "-o", (Dir / "out.csv").string()},
@@ -767,7 +765,7 @@ TEST_F(DataCommandTest, RunningOutOfMemoryIsAnErrorNotAnAbort) {
         EXPECT_EQ(code, 1) << words[0];
         EXPECT_EQ(Err, "tillwrt: not enough memory for " + words[0] + "\n");
     }
-    EXPECT_EQ(Bytes(Data), before);
+    EXPECT_EQ(FileText(Data), before);
     EXPECT_FALSE(fs::exists(Dir / "out.csv"));
 }
 

@@ -186,7 +186,6 @@ TEST_F(HelpCoverageTest, EveryContextTheProgramCarriesHasATopic) {
     EXPECT_GT(carried.size(), 30u);
     for (const int n : carried)
         EXPECT_TRUE(HasTopic(n)) << "context " << n << " has no topic";
-    CloseAbout();
 }
 
 // Topics that no view names are found through the topics that tell of them,

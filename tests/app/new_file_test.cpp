@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/dialog_scenario.h"
+#include "support/guards.h"
 #include "ui/drivers/headless_driver.h"
 #include "ui/program/desktop.h"
 #include "ui/views/group.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -53,14 +55,8 @@ TEST(FiscalYearFileName, TwoInitialsYearAndMonth) {
 }
 
 struct NewFileTest : AppScenario {
-    void SetUp() override {
-        AppScenario::SetUp();
-        SetFixedDate(1992, 7, 15);
-    }
-    void TearDown() override {
-        ClearFixedDate();
-        AppScenario::TearDown();
-    }
+    TFixedDate Today{1992, 7, 15};
+
     // Opens the dialog from the File menu, takes the year as it stands,
     // moves down the months and types the business name.
     void NewFile(int monthsDown, std::string_view business) {
@@ -155,10 +151,11 @@ struct TFullDisk : TFileSystem {
 
 TEST_F(NewFileTest, AFailedWriteLeavesNoFileAndTheProgramRunning) {
     TFullDisk full;
+    std::optional<TFileSystemGuard> seam;
     TRcptApp app;
     CloseAbout();
     Screen.Then([&] {
-        SetFileSystem(&full);
+        seam.emplace(&full);
         NewFile(6, "Acme Tools");
     });
     Screen.Then([&] {
@@ -169,7 +166,7 @@ TEST_F(NewFileTest, AFailedWriteLeavesNoFileAndTheProgramRunning) {
         Screen.Key(kbEnter);
     });
     Screen.Then([&] {
-        SetFileSystem(nullptr);
+        seam.reset();
         // No half-written file is left to be taken for a good one.
         EXPECT_FALSE(fs::exists(Dir / "AT199207.RCT"));
         NewFile(6, "Acme Tools");
@@ -179,17 +176,17 @@ TEST_F(NewFileTest, AFailedWriteLeavesNoFileAndTheProgramRunning) {
         Screen.Key(kbAltX);
     });
     app.Run();
-    SetFileSystem(nullptr);
 }
 
 // The new name lasts through a crash only once the folder is synced after
 // the file; when it cannot be, the file goes and the box says why.
 TEST_F(NewFileTest, TheNewFileIsSyncedAndThenItsFolder) {
     TSyncWatch watch;
+    std::optional<TFileSystemGuard> seam;
     TRcptApp app;
     CloseAbout();
     Screen.Then([&] {
-        SetFileSystem(&watch);
+        seam.emplace(&watch);
         NewFile(6, "Acme Tools");
     });
     Screen.Then([&] {
@@ -205,12 +202,11 @@ TEST_F(NewFileTest, TheNewFileIsSyncedAndThenItsFolder) {
         Screen.Key(kbEnter);
     });
     Screen.Then([&] {
-        SetFileSystem(nullptr);
+        seam.reset();
         EXPECT_FALSE(fs::exists(Dir / "AT199207.RCT"));
         Screen.Key(kbAltX);
     });
     app.Run();
-    SetFileSystem(nullptr);
 }
 
 } // namespace

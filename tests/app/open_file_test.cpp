@@ -21,14 +21,8 @@ using ::testing::HasSubstr;
 namespace {
 
 struct OpenFileTest : AppScenario {
-    void SetUp() override {
-        AppScenario::SetUp();
-        SetFixedDate(2026, 12, 23);
-    }
-    void TearDown() override {
-        ClearFixedDate();
-        AppScenario::TearDown();
-    }
+    TFixedDate Today{2026, 12, 23};
+
     static void NewFile(const std::string& name) {
         ASSERT_TRUE(WriteNewDataFile(std::make_unique<TBufStream>(name, stCreate, DataFileBufSize),
                                      "Acme Tools", 1992, 7));

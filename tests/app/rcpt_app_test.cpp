@@ -3,6 +3,8 @@
 #include "app/rcpt_app.h"
 #include "ids/commands.h"
 #include "ids/help_contexts.h"
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 #include "ui/drivers/headless_driver.h"
 #include "ui/menus/menu_bar.h"
 #include "ui/menus/status_line.h"
@@ -37,6 +39,7 @@ TEST_F(RcptAppTest, StartsWithMenuStatusLineAndAboutBox) {
         EXPECT_EQ(Screen.Line(24).substr(0, 60),
                   " Alt-X Exit  F1 Help  F2 Save  F3 Open  Alt-F3 Close  F6 Nex");
         // The About box: 40 by 10, centred on the 80 by 23 desktop.
+        // clang-format off
         EXPECT_EQ(Screen.Region(TRect(20, 7, 60, 17)), "╔═[■]════════ Information ═════════════╗\n"
                                                        "║                                      ║\n"
                                                        "║            Tillwright 1.1            ║\n"
@@ -47,6 +50,7 @@ TEST_F(RcptAppTest, StartsWithMenuStatusLineAndAboutBox) {
                                                        "║                 OK    ▄              ║\n"
                                                        "║               ▀▀▀▀▀▀▀▀▀              ║\n"
                                                        "╚══════════════════════════════════════╝");
+        // clang-format on
         CloseAbout();
     });
     Screen.Then([&] {
@@ -91,14 +95,12 @@ TEST_F(RcptAppTest, HelpFileInCurrentDirectoryIsFound) {
 // The program's directory is one directory, whatever its name holds; a colon
 // does not make it a search list.
 TEST_F(RcptAppTest, HelpFileBesideTheProgramIsFound) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tillwrt:help:" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const TScratchDir scratch("help:dir");
+    const std::filesystem::path& dir = scratch.Path();
     const std::string program = (dir / "tillwrt").string();
     EXPECT_EQ(CalcHelpName(program), "");
     std::ofstream(dir / "TILLWRT.HLP") << "x";
     EXPECT_EQ(CalcHelpName(program), (dir / "TILLWRT.HLP").string());
-    std::filesystem::remove_all(dir);
 }
 
 // An installed program finds its help file in share/tillwrt of its prefix,
@@ -269,13 +271,12 @@ TEST_F(RcptAppTest, NoColorChoosesTheBlackAndWhitePalette) {
         TRcptApp app;
         EXPECT_EQ(AppPalette, apColor);
     }
-    THeadlessDriver mono(80, 25, 2);
-    SetDriver(&mono);
     {
+        THeadlessDriver mono(80, 25, 2);
+        TDriverGuard driver(&mono);
         TRcptApp app;
         EXPECT_EQ(AppPalette, apBlackWhite);
     }
-    SetDriver(&Screen);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "reports/journal.h"
 #include "reports/report_fixture.h"
 #include "streams/resource_file.h"
+#include "support/guards.h"
 #include "util/date_util.h"
 
 #include <fcntl.h>
@@ -88,7 +89,7 @@ TEST_F(ReportCommandTest, OptionsAreTheDialogsFields) {
         words.insert(words.end(), c.Words.begin(), c.Words.end());
         EXPECT_EQ(Run(words), 0) << Err;
         EXPECT_EQ(Err, "");
-        EXPECT_EQ(Bytes(Out), Journal(c.Begin, c.End, c.Bits)) << words.size();
+        EXPECT_EQ(FileText(Out), Journal(c.Begin, c.End, c.Bits)) << words.size();
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(ReportCommandTest, TypedCashAmountsPrintWithOneCommaPerThreeDigits) {
                    "123456.78", "--money-orders", "999,999.99", "--halves", "1000"}),
               0)
         << Err;
-    const std::string out = Bytes(Out);
+    const std::string out = FileText(Out);
     for (const char* amount : {"100,000.00", "123,456.78", "999,999.99", "1,000.00"})
         EXPECT_NE(out.find(amount), std::string::npos) << amount;
     EXPECT_EQ(out.find(",00,"), std::string::npos);
@@ -177,7 +178,7 @@ TEST_F(ReportCommandTest, ADateStoredShortIsReadAsItsDate) {
          {std::vector<std::string>{"journal", Data, "--from", "03/01/1993", "--to", "03/31/1993"},
           std::vector<std::string>{"accounts", Data, "--detail"}}) {
         ASSERT_EQ(Run(words), 0) << Err;
-        EXPECT_NE(Bytes(Out).find("03/15/1993"), std::string::npos) << words[0] << Bytes(Out);
+        EXPECT_NE(FileText(Out).find("03/15/1993"), std::string::npos) << words[0] << FileText(Out);
     }
 }
 
@@ -204,7 +205,7 @@ TEST_F(ReportCommandTest, ADataFileIsNeverWhereAReportGoes) {
     std::filesystem::copy_file(Data, other);
     std::filesystem::create_hard_link(Data, Dir / "hard.RCT");
     std::filesystem::create_symlink(Data, Dir / "soft.RCT");
-    const std::string held = Bytes(Data);
+    const std::string held = FileText(Data);
     const std::string reading = "the data file being read";
     struct Case {
         std::vector<std::string> Words;
@@ -221,8 +222,8 @@ TEST_F(ReportCommandTest, ADataFileIsNeverWhereAReportGoes) {
         EXPECT_EQ(Run(c.Words, false), 2) << c.Words.back();
         EXPECT_EQ(Err, "tillwrt: -o " + c.Words.back() + ": is " + c.Fault +
                            ", which the report would destroy\n");
-        EXPECT_EQ(Bytes(Data), held);
-        EXPECT_EQ(Bytes(other), held);
+        EXPECT_EQ(FileText(Data), held);
+        EXPECT_EQ(FileText(other), held);
     }
     // The standard output appending to one, as a shell's >> makes it.
     for (const std::string& name : {Data, other}) {
@@ -238,7 +239,7 @@ TEST_F(ReportCommandTest, ADataFileIsNeverWhereAReportGoes) {
         EXPECT_EQ(Err, "tillwrt: the standard output is " +
                            (name == Data ? reading : std::string("a data file")) +
                            ", which the report would destroy\n");
-        EXPECT_EQ(Bytes(name), held);
+        EXPECT_EQ(FileText(name), held);
     }
 }
 
@@ -259,13 +260,14 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenWholeLeavesNothingOfIt) {
         if (existing)
             std::ofstream(Out) << "older";
         TFullDisk disk(100);
-        SetFileSystem(&disk);
-        const int code = Run({"journal", Data});
-        SetFileSystem(nullptr);
+        const int code = [&] {
+            const TFileSystemGuard seam(&disk);
+            return Run({"journal", Data});
+        }();
         EXPECT_EQ(code, 1);
         EXPECT_EQ(Err, "tillwrt: cannot print to " + Out + ": No space left on device\n");
         if (existing) {
-            EXPECT_EQ(Bytes(Out), "older");
+            EXPECT_EQ(FileText(Out), "older");
         } else {
             EXPECT_FALSE(std::filesystem::exists(Out));
         }
@@ -274,12 +276,13 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenWholeLeavesNothingOfIt) {
                   existing ? 2 : 1);
     }
     ASSERT_EQ(Run({"journal", Data}), 0) << Err;
-    EXPECT_EQ(Bytes(Out), Journal("1992/07/01", "1993/06/30", joDetail));
+    EXPECT_EQ(FileText(Out), Journal("1992/07/01", "1993/06/30", joDetail));
 
     TNoMemory noMemory;
-    SetFileSystem(&noMemory);
-    const int code = Run({"journal", Data});
-    SetFileSystem(nullptr);
+    const int code = [&] {
+        const TFileSystemGuard seam(&noMemory);
+        return Run({"journal", Data});
+    }();
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Err, "tillwrt: not enough memory for the report\n");
 }

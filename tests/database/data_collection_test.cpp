@@ -4,6 +4,7 @@
 #include "database/register_database.h"
 #include "streams/memory.h"
 #include "streams/memory_stream.h"
+#include "support/bytes.h"
 #include "support/stream_round_trip.h"
 #include "ui/core/geometry.h"
 #include "ui/views/view_root.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& p : parts)
@@ -32,22 +31,36 @@ Bytes Zeros(std::size_t n) { return Bytes(n, 0); }
 
 // The stored collection of a file of two receipts on one day, byte by byte. The second
 // receipt's name was "Bobby" before it was cut to "Bob": its old letters stay.
-// clang-format off
 const Bytes Receipt12 = Join({
-    {10}, Text("1993/01/05"),               // RcptDate
-    {6}, Text("    12"),                    // Acct, right-aligned
-    {13}, Text("Acme Hardware"), Zeros(22), // Name
-    {8}, Text("1,234.50"), Zeros(4),        // RcptAmnt
-    {10}, Text("12 Main St"), Zeros(30),    // RcptAddr
-    {0x01, 0x00},                           // RcptType: CashSale
-    {0x03, 0x00},                           // PaidBy: CreditCard
+    {10},
+    Text("1993/01/05"), // RcptDate
+    {6},
+    Text("    12"), // Acct, right-aligned
+    {13},
+    Text("Acme Hardware"),
+    Zeros(22), // Name
+    {8},
+    Text("1,234.50"),
+    Zeros(4), // RcptAmnt
+    {10},
+    Text("12 Main St"),
+    Zeros(30),    // RcptAddr
+    {0x01, 0x00}, // RcptType: CashSale
+    {0x03, 0x00}, // PaidBy: CreditCard
 });
 const Bytes Receipt100 = Join({
-    {10}, Text("1993/01/05"),
-    {6}, Text("   100"),
-    {3}, Text("Bobby"), Zeros(30),
-    {4}, Text("9.95"), Zeros(8),
-    {0}, Zeros(40),
+    {10},
+    Text("1993/01/05"),
+    {6},
+    Text("   100"),
+    {3},
+    Text("Bobby"),
+    Zeros(30),
+    {4},
+    Text("9.95"),
+    Zeros(8),
+    {0},
+    Zeros(40),
     {0x06, 0x00}, // UD3
     {0x01, 0x00}, // Cash
 });
@@ -57,12 +70,12 @@ const Bytes Fixture = Join({
     {0x02, 0x00, 0xE8, 0x03, 0xE8, 0x03}, // Count 2, Limit 1000, Delta 1000
     Receipt12,
     Receipt100,
-    {0x01},                               // Duplicates
-    {0x00},                               // KeyType: StringKey
-    {4}, Text("Acme"),                    // BusinessName
+    {0x01}, // Duplicates
+    {0x00}, // KeyType: StringKey
+    {4},
+    Text("Acme"),                         // BusinessName
     {0x0B, 0x00, 0xC9, 0x07, 0x01, 0x00}, // Key2Ofs 11, FiscalYear 1993, FiscalMonth 1
 });
-// clang-format on
 
 // Offsets of the counts and of the trailing fields inside Fixture.
 constexpr std::size_t CountAt = 4, LimitAt = 6, DeltaAt = 8, TrailAt = 10 + 2 * 112;

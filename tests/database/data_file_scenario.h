@@ -17,6 +17,8 @@
 #include "streams/memory.h"
 #include "streams/resource_file.h"
 #include "support/dialog_scenario.h"
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -54,25 +56,14 @@ inline const std::vector<std::string> NewReceipts{"Alpha", "Beta", "Gamma"};
 
 class DataFileScenario : public StreamScenario {
 protected:
-    std::string Dir;
+    TFixedDate Today{2026, 12, 23};
+    TScratchDir Scratch{"data"};
+    std::string Dir = Scratch.Path().string() + "/";
 
     void SetUp() override {
         StreamScenario::SetUp();
         ASSERT_TRUE(RegisterFields());
         ASSERT_TRUE(RegisterDatabase());
-        SetFixedDate(2026, 12, 23);
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "tillwrt-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl + "/";
-    }
-    void TearDown() override {
-        SetFileSystem(nullptr);
-        ClearFixedDate();
-        std::error_code ec;
-        std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(Dir, ec);
-        StreamScenario::TearDown();
     }
 
     void NewFile(const std::string& name, std::string_view business = "Acme Tools") {
@@ -133,6 +124,7 @@ protected:
         if (!AnswerQueued)
             Screen.Then(Answer);
         AnswerQueued = true;
+        Screen.StepsMayStay = 1;
         const TSaveResult result = SaveList(file);
         Seen = nullptr;
         return result;

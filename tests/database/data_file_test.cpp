@@ -77,7 +77,7 @@ TEST_F(DataFileTest, NewFileHoldsTheFormAndAnEmptyCollectionInTheirLayouts) {
                                "\xC8\x07"
                                "\x07\x00",
                                29);
-    EXPECT_NE(Bytes(name).find(expected), std::string::npos);
+    EXPECT_NE(FileText(name).find(expected), std::string::npos);
 }
 
 TEST_F(DataFileTest, SaveKeepsTheFormerVersionAsBackup) {
@@ -132,11 +132,11 @@ TEST_F(DataFileTest, SavingShowsItsMessageWhileItWrites) {
 TEST_F(DataFileTest, NothingModifiedWritesNothing) {
     const std::string name = Dir + "AT199207.RCT";
     OldFile(name);
-    const std::string before = Bytes(name);
+    const std::string before = FileText(name);
     auto f = Open(name);
     std::set<std::string> seen;
     EXPECT_EQ(Save(f->File, seen), TSaveResult::Saved);
-    EXPECT_EQ(Bytes(name), before);
+    EXPECT_EQ(FileText(name), before);
     EXPECT_FALSE(fs::exists(Dir + "AT199207.BAK"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(DataFileTest, AReadOnlyBackupStopsTheSave) {
     EXPECT_TRUE(f->File.Modified);
     EXPECT_TRUE(f->File.FormDataFile);
     EXPECT_EQ(Receipts(name), OldReceipts);
-    EXPECT_EQ(Bytes(bak), "old backup");
+    EXPECT_EQ(FileText(bak), "old backup");
     // The new data waits in the temporary file.
     EXPECT_EQ(Receipts(Dir + "AT199207.$$$"), NewReceipts);
 }
@@ -222,14 +222,14 @@ TEST_F(DataFileTest, FormsAreRebuiltDuringTheFirstElevenMonthsOf1992) {
     } const cases[] = {{1992, 1, true},  {1992, 11, true}, {1992, 12, false},
                        {1991, 6, false}, {1993, 3, false}, {2026, 12, false}};
     for (const auto& c : cases) {
-        SetFixedDate(c.Year, c.Month, 1);
+        Today.Set(c.Year, c.Month, 1);
         EXPECT_EQ(ReplaceOldForm(), c.Replace) << c.Year << "/" << c.Month;
     }
 
     // While it holds, a save stores a form built for the business now in
     // force; otherwise the stored form stays.
     const std::string name = Dir + "AT199207.RCT";
-    SetFixedDate(2026, 12, 23);
+    Today.Set(2026, 12, 23);
     OldFile(name);
     auto title = [&] {
         std::unique_ptr<TResourceFile> file = OpenDataFile(name, stOpenRead);
@@ -242,7 +242,7 @@ TEST_F(DataFileTest, FormsAreRebuiltDuringTheFirstElevenMonthsOf1992) {
     std::set<std::string> seen;
     ASSERT_EQ(Save(f->File, seen), TSaveResult::Saved);
     EXPECT_EQ(title(), "Acme Tools Receipt Record");
-    SetFixedDate(1992, 3, 1);
+    Today.Set(1992, 3, 1);
     Add(*f, "Delta");
     ASSERT_EQ(Save(f->File, seen), TSaveResult::Saved);
     EXPECT_EQ(title(), "Zenith Receipt Record");

@@ -38,8 +38,8 @@ inline std::optional<std::vector<std::string>> Receipts(const std::string& name)
     return Names(*c);
 }
 
-// The bytes of a file; empty when there is none.
-inline std::string Bytes(const std::string& name) {
+// The bytes of a file as text; empty when there is none.
+inline std::string FileText(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }

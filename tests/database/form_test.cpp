@@ -136,6 +136,7 @@ TEST_F(FormTest, TheFormAsTheUserSeesIt) {
         Receipt("1993/3/7", "42", "Jane Doe", "1,234.50", "12 Main St", SaleTax, CreditCard);
     Open(&rec);
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(0, 2, 55, 23)),
                   (std::vector<std::string>{
                       "╔═[■]═════════ Acme Tools Receipt Record ═════════════╗",
@@ -160,6 +161,7 @@ TEST_F(FormTest, TheFormAsTheUserSeesIt) {
                       "║ ( ) Other                 ▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀ ║",
                       "╚═════════════════════════════════════════════════════╝",
                   }));
+        // clang-format on
         // The date line has the focus: the cursor stands after its text.
         EXPECT_EQ(Screen.CursorPos(), TPoint(20, 4));
     });
@@ -239,10 +241,10 @@ TEST_F(FormTest, ChangedComparesWithTheRecordTheFormStartedFrom) {
 
 TEST_F(FormTest, AStoredFormComesBackAsAWorkingForm) {
     std::unique_ptr<TForm> original(MakeForm());
-    const TBytes bytes = StoredBytes(*original);
+    const Bytes bytes = StoredBytes(*original);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0] | (bytes[1] << 8), 10070);
-    EXPECT_EQ(TBytes(bytes.end() - 2, bytes.end()), (TBytes{20, 0})) << "KeyWidth last";
+    EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), (Bytes{20, 0})) << "KeyWidth last";
 
     // The fiscal year travels with the form, not with the globals.
     FFYear = 2000;
@@ -279,9 +281,9 @@ TEST_F(FormTest, AStoredFormComesBackAsAWorkingForm) {
 
 TEST_F(FormTest, ADamagedFormIsAStreamError) {
     std::unique_ptr<TForm> original(MakeForm());
-    TBytes bytes = StoredBytes(*original);
+    Bytes bytes = StoredBytes(*original);
     int status = stOk;
-    EXPECT_EQ(LoadAs<TForm>(TBytes(bytes.begin(), bytes.end() - 1), &status), nullptr);
+    EXPECT_EQ(LoadAs<TForm>(Bytes(bytes.begin(), bytes.end() - 1), &status), nullptr);
     EXPECT_EQ(status, stReadError);
     bytes[bytes.size() - 1] = 0xFF;
     EXPECT_EQ(LoadAs<TForm>(bytes, &status), nullptr);

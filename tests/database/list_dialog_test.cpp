@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,12 +65,12 @@ TEST_F(ListScenario, AWindowThatCannotBeBuiltSaysWhyAndChangesNothing) {
         SCOPED_TRACE(c.Case);
         fs::remove(Name);
         c.Make();
-        const std::string before = Bytes(Name);
+        const std::string before = FileText(Name);
         for (const std::string& m : c.Messages)
             Answer(m, kbEnter);
         EXPECT_EQ(OpenWindow(), nullptr);
         EXPECT_EQ(Desktop->Current, nullptr);
-        EXPECT_EQ(Bytes(Name), before);
+        EXPECT_EQ(FileText(Name), before);
     }
 }
 
@@ -78,8 +80,8 @@ TEST_F(ListScenario, AFileOpenInAnotherWindowIsRefused) {
     ASSERT_TRUE(other);
     // One box says why; no second one says that it failed.
     Answer("Error: The file is open in another program.", kbEnter);
-    Screen.Then([&] { EXPECT_EQ(ShownMessage(), ""); });
     EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_EQ(ShownMessage(), "");
 }
 
 TEST_F(ListScenario, AnEmptyListTakesOnlyNew) {
@@ -217,10 +219,10 @@ TEST_F(ListScenario, SaveWritesOnlyAModifiedFileAndAnEmptiedOneToo) {
     MakeFile({Receipt("1992/07/01", "Alpha")});
     TListDialog* w = OpenWindow();
     ASSERT_TRUE(w);
-    const std::string before = Bytes(Name);
+    const std::string before = FileText(Name);
     Screen.Key(kbF2);
     Screen.Then([&] {
-        EXPECT_EQ(Bytes(Name), before);
+        EXPECT_EQ(FileText(Name), before);
         EXPECT_FALSE(fs::exists(Dir + "AT199207.BAK"));
         Screen.Key(kbDel);
     });
@@ -229,7 +231,7 @@ TEST_F(ListScenario, SaveWritesOnlyAModifiedFileAndAnEmptiedOneToo) {
     RunProgram();
     EXPECT_FALSE(w->Modified);
     EXPECT_TRUE(NamesOnDisk().empty());
-    EXPECT_EQ(Bytes(Dir + "AT199207.BAK"), before);
+    EXPECT_EQ(FileText(Dir + "AT199207.BAK"), before);
     EXPECT_FALSE(fs::exists(Dir + "AT199207.$$$"));
 }
 
@@ -308,12 +310,13 @@ TEST_F(ListScenario, ASaveThatCannotReopenTheFileClosesTheWindowAndKeepsTheData)
         TListDialog* w = OpenWindow();
         ASSERT_TRUE(w);
         TNoReopen fs;
+        std::optional<TFileSystemGuard> seam;
         Screen.Key(kbIns);
         Screen.Then([&] { TypeReceipt("7/2/1992", "12", "Beta"); });
         // A form still open goes with its window.
         Screen.Then([&] { Screen.Key(kbEnter); });
         Screen.Then([&] {
-            SetFileSystem(&fs);
+            seam.emplace(&fs);
             w->Select();
             Screen.Key(fromClose ? kbEsc : kbAltS);
         });
@@ -324,7 +327,7 @@ TEST_F(ListScenario, ASaveThatCannotReopenTheFileClosesTheWindowAndKeepsTheData)
                "opened again.\rToo many open files",
                kbEnter);
         Screen.Then([&] {
-            SetFileSystem(nullptr);
+            seam.reset();
             EXPECT_EQ(Desktop->Current, nullptr);
             EXPECT_TRUE(Forms().empty());
         });
@@ -449,10 +452,10 @@ struct TReadOnlyFile : TFileSystem {
 
 TEST_F(ListScenario, AFileThatCannotBeWrittenOpensForReadingOnlyAndRefusesChanges) {
     MakeFile({Receipt("1992/07/01", "Alpha")});
-    const std::string before = Bytes(Name);
+    const std::string before = FileText(Name);
     TReadOnlyFile readOnly;
     readOnly.Name = Name;
-    SetFileSystem(&readOnly);
+    std::optional<TFileSystemGuard> seam(std::in_place, &readOnly);
     const std::string why = "The file is open for reading only.\rRead-only file system";
     // Said once as it opens.
     Answer("Information: " + why, kbEnter);
@@ -480,10 +483,10 @@ TEST_F(ListScenario, AFileThatCannotBeWrittenOpensForReadingOnlyAndRefusesChange
     });
     Answer("Error: " + why, kbEnter);
     RunProgram();
-    SetFileSystem(nullptr);
+    seam.reset();
     EXPECT_FALSE(w->Modified);
     EXPECT_EQ(Names(*w->DataCollection), std::vector<std::string>{"Alpha"});
-    EXPECT_EQ(Bytes(Name), before);
+    EXPECT_EQ(FileText(Name), before);
     EXPECT_FALSE(fs::exists(Dir + "AT199207.$$$"));
     EXPECT_FALSE(fs::exists(Dir + "AT199207.BAK"));
 }
@@ -500,7 +503,7 @@ struct TNoLocks : TFileSystem {
 TEST_F(ListScenario, AFileSystemWithoutLocksSaysSoOnceAndTheFileChanges) {
     MakeFile({Receipt("1992/07/01", "Alpha")});
     TNoLocks noLocks;
-    SetFileSystem(&noLocks);
+    std::optional<TFileSystemGuard> seam(std::in_place, &noLocks);
     Answer("Warning: Other programs cannot be kept out of this file while it is open.\rNo locks "
            "available",
            kbEnter);
@@ -511,7 +514,7 @@ TEST_F(ListScenario, AFileSystemWithoutLocksSaysSoOnceAndTheFileChanges) {
     // No box follows the save: it would wait for input that never comes.
     Screen.Then([&] { Screen.Key(kbAltS); });
     RunProgram();
-    SetFileSystem(nullptr);
+    seam.reset();
     EXPECT_FALSE(w->Modified);
     EXPECT_TRUE(NamesOnDisk().empty());
 }

@@ -14,34 +14,28 @@
 #include "streams/stream.h"
 
 #include "database/form_scenario.h"
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 
 class ListScenario : public ReceiptScenario {
 protected:
-    std::string Dir;
-    std::string Name; // the data file, AT199207.RCT in Dir
+    // Forms are read from the data file, not built afresh as in 1992.
+    TFixedDate Today{2026, 12, 23};
+    TScratchDir Scratch{"list"};
+    std::string Dir = Scratch.Path().string() + "/";
+    std::string Name = Dir + "AT199207.RCT"; // the data file
 
     void SetUp() override {
         ReceiptScenario::SetUp();
         ASSERT_TRUE(RegisterDatabase());
-        // Forms are read from the data file, not built afresh as in 1992.
-        SetFixedDate(2026, 12, 23);
         InitRecordGlobals();
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "tillwrt-list-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl + "/";
-        Name = Dir + "AT199207.RCT";
     }
     void TearDown() override {
-        SetFileSystem(nullptr);
         App.reset(); // the windows go, and their files close
-        ClearFixedDate();
-        std::filesystem::remove_all(Dir);
         ReceiptScenario::TearDown();
     }
 

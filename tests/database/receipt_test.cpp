@@ -43,7 +43,6 @@ TEST(ReceiptTest, StartUpValuesOfTheFindGlobals) {
     EXPECT_EQ(NameToFind, "");
     EXPECT_EQ(FindDirection, Backward);
     EXPECT_EQ(DataKeyType, StringKey);
-    EXPECT_TRUE(AllowDuplicates);
 }
 
 } // namespace

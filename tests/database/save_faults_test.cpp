@@ -97,7 +97,7 @@ std::string Joined(const std::vector<std::string>& messages) {
 TEST_F(SaveFaultTest, EveryFailureSaysWhyAndKeepsTheDataAndTheLock) {
     const int calls = CountCalls();
     ASSERT_GT(calls, 10);
-    const std::string pristine = Bytes(Pristine);
+    const std::string pristine = FileText(Pristine);
     int cases = 0;
     SweepFaults(calls, {EIO, ENOSPC, EROFS, EACCES, EDQUOT}, [&](TFaultFileSystem& faults) {
         ++cases;
@@ -107,7 +107,7 @@ TEST_F(SaveFaultTest, EveryFailureSaysWhyAndKeepsTheDataAndTheLock) {
         const auto bak = Receipts(Bak);
         ASSERT_TRUE(now == OldReceipts || now == NewReceipts);
         if (now == OldReceipts) {
-            EXPECT_EQ(Bytes(Name), pristine);
+            EXPECT_EQ(FileText(Name), pristine);
             EXPECT_NE(out.Result, TSaveResult::Saved);
             EXPECT_TRUE(out.Modified) << "lost data is never reported as saved";
             // The earlier backup, or the new one, or none while it was being made.

@@ -144,7 +144,7 @@ TEST_F(SaveSharingTest, PlantedNamesBesideTheFileAreNeverWrittenThrough) {
         EXPECT_EQ(SaveNoting(f->File), c.Result);
         EXPECT_EQ(Messages, c.Message.empty() ? std::vector<std::string>{}
                                               : std::vector<std::string>{c.Message});
-        EXPECT_EQ(Bytes(victim), "victim");
+        EXPECT_EQ(FileText(victim), "victim");
         EXPECT_FALSE(fs::exists(Dir + "nowhere"));
         if (c.Result == TSaveResult::Saved) {
             EXPECT_EQ(Receipts(Name), NewReceipts);
@@ -251,7 +251,7 @@ TEST_F(SaveSharingTest, ANameTakenByAnotherFileKeepsTheNewDataInTheTemporaryFile
         ASSERT_TRUE(f);
         Add(*f, "Gamma");
         c.Replace();
-        const std::string replaced = fs::is_regular_file(Name) ? Bytes(Name) : "";
+        const std::string replaced = fs::is_regular_file(Name) ? FileText(Name) : "";
         EXPECT_EQ(SaveNoting(f->File), TSaveResult::NotSaved);
         EXPECT_EQ(Messages,
                   std::vector<std::string>{"Cannot replace original file. Data not "
@@ -260,7 +260,7 @@ TEST_F(SaveSharingTest, ANameTakenByAnotherFileKeepsTheNewDataInTheTemporaryFile
         EXPECT_EQ(Receipts(Temp), NewReceipts);
         EXPECT_TRUE(f->File.Modified);
         EXPECT_TRUE(f->File.FormDataFile);
-        EXPECT_EQ(fs::is_regular_file(Name) ? Bytes(Name) : "", replaced);
+        EXPECT_EQ(fs::is_regular_file(Name) ? FileText(Name) : "", replaced);
         EXPECT_EQ(Receipts(Dir + "moved.RCT"), OldReceipts);
         fs::remove(Dir + "moved.RCT");
     }

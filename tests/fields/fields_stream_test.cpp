@@ -26,15 +26,15 @@ protected:
 
     // What the line adds to a plain input line with the same view fields
     // and text.
-    static TBytes OwnFields(const TInputLine& line) {
+    static Bytes OwnFields(const TInputLine& line) {
         TInputLine plain(line.GetBounds(), line.MaxLen);
         plain.Data = line.Data;
-        const TBytes all = StoredBytes(line);
-        const TBytes base = StoredBytes(plain);
+        const Bytes all = StoredBytes(line);
+        const Bytes base = StoredBytes(plain);
         EXPECT_GE(all.size(), base.size());
         // Past the type number, the input line's part is the same.
         EXPECT_TRUE(std::equal(base.begin() + 2, base.end(), all.begin() + 2));
-        return TBytes(all.begin() + static_cast<std::ptrdiff_t>(base.size()), all.end());
+        return Bytes(all.begin() + static_cast<std::ptrdiff_t>(base.size()), all.end());
     }
 };
 
@@ -52,7 +52,7 @@ TEST_F(FieldsStreamTest, TypeNumbers) {
         {std::make_unique<TRightInputLine>(r, 6), 10064},
     };
     for (const auto& c : cases) {
-        const TBytes bytes = StoredBytes(*c.Line);
+        const Bytes bytes = StoredBytes(*c.Line);
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes[0] | (bytes[1] << 8), c.Type);
         EXPECT_EQ(FindStreamRec(c.Type), c.Line->GetStreamRec());
@@ -78,7 +78,7 @@ TEST_F(FieldsStreamTest, EachLineComesBackWithItsSettings) {
     EXPECT_EQ(rt->MaxLen, 6);
 
     TNumInputLine num(r, 4, -2, 0x01020304);
-    EXPECT_EQ(OwnFields(num), (TBytes{0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(OwnFields(num), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01}));
     auto n = LoadAs<TNumInputLine>(StoredBytes(num));
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->Min, -2);
@@ -87,7 +87,7 @@ TEST_F(FieldsStreamTest, EachLineComesBackWithItsSettings) {
 
     TDateInputLine date(r, 10, 1992, 7);
     date.Data = "3/7/93";
-    EXPECT_EQ(OwnFields(date), (TBytes{0xC8, 0x07, 0x07, 0x00}));
+    EXPECT_EQ(OwnFields(date), (Bytes{0xC8, 0x07, 0x07, 0x00}));
     auto d = LoadAs<TDateInputLine>(StoredBytes(date));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->FYear, 1992);
@@ -95,7 +95,7 @@ TEST_F(FieldsStreamTest, EachLineComesBackWithItsSettings) {
     EXPECT_EQ(d->Data, "3/7/93");
 
     TDollarInputLine dollar(r, 12, 0, 99999.99);
-    EXPECT_EQ(OwnFields(dollar), (TBytes{0, 0, 0, 0, 0, 0, 0x91, 0x52, 0xB8, 0xFE, 0x4F, 0x43}));
+    EXPECT_EQ(OwnFields(dollar), (Bytes{0, 0, 0, 0, 0, 0, 0x91, 0x52, 0xB8, 0xFE, 0x4F, 0x43}));
     auto m = LoadAs<TDollarInputLine>(StoredBytes(dollar));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->RMin, TReal6(0));
@@ -111,7 +111,7 @@ TEST_F(FieldsStreamTest, EachLineComesBackWithItsSettings) {
 TEST_F(FieldsStreamTest, DamageIsAStreamError) {
     const TRect r(11, 2, 23, 3);
     TDateInputLine date(r, 10, 1992, 7);
-    TBytes bytes = StoredBytes(date);
+    Bytes bytes = StoredBytes(date);
     for (const std::uint8_t month : {0, 13}) {
         bytes[bytes.size() - 2] = month;
         int status = stOk;
@@ -125,10 +125,10 @@ TEST_F(FieldsStreamTest, DamageIsAStreamError) {
         std::make_unique<TDollarInputLine>(r, 12, 0, 99999.99),
     };
     for (const auto& line : lines) {
-        const TBytes whole = StoredBytes(*line);
+        const Bytes whole = StoredBytes(*line);
         for (std::size_t cut = 1; cut <= OwnFields(*line).size(); ++cut) {
             int status = stOk;
-            EXPECT_EQ(LoadAs<TInputLine>(TBytes(whole.begin(), whole.end() - cut), &status),
+            EXPECT_EQ(LoadAs<TInputLine>(Bytes(whole.begin(), whole.end() - cut), &status),
                       nullptr);
             EXPECT_EQ(status, stReadError) << cut;
         }

@@ -9,9 +9,8 @@
 
 #include "help/help_viewer.h"
 #include "help/help_window.h"
-#include "support/command_guard.h"
+#include "support/headless_scenario.h"
 #include "ui/controls/scroll_bar.h"
-#include "ui/drivers/headless_driver.h"
 #include "ui/program/program.h"
 
 #include <gtest/gtest.h>
@@ -42,25 +41,19 @@ inline TCrossRef RefOn(const std::vector<THelpPara>& paragraphs, std::string_vie
             static_cast<std::uint8_t>(word.size())};
 }
 
-class HelpScenario : public ::testing::Test {
+class HelpScenario : public ProgramScenario<THelpProgram> {
 protected:
+    HelpScenario() : ProgramScenario(60, 22) {}
+
     static constexpr int ViewerX = 7;
     static constexpr int ViewerY = 3;
 
-    THeadlessDriver Screen{60, 22};
-    TCommandsGuard Commands;
-    std::unique_ptr<THelpProgram> App;
     std::unique_ptr<THelpWindow> Window;
     THelpViewer* Viewer = nullptr;
 
-    void SetUp() override {
-        SetDriver(&Screen);
-        App = std::make_unique<THelpProgram>();
-    }
     void TearDown() override {
         Window.reset();
-        App.reset();
-        SetDriver(nullptr);
+        ProgramScenario::TearDown();
     }
 
     void Open(const THelpImage& image, int context) {

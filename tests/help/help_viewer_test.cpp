@@ -12,7 +12,7 @@ namespace {
 
 struct HelpViewerTest : HelpScenario {};
 
-using Rows = std::vector<std::string>;
+using TRows = std::vector<std::string>;
 
 // "See Alpha and Beta." on the first line, its references to topics 2 and
 // 3 at columns 4 to 8 and 14 to 17; topics 2 and 3 say their names.
@@ -185,7 +185,7 @@ TEST_F(HelpViewerTest, TheHistoryHoldsTheTopicOnShowAndTheSevenBefore) {
         image.Topic(n, text, {RefOn(text, "next", n + 1)});
     }
     Open(image, 1);
-    Rows shown;
+    TRows shown;
     const auto record = [&] { shown.push_back(Shown()); };
     for (int i = 0; i < 8; ++i) {
         Screen.Key(kbEnter);
@@ -197,7 +197,7 @@ TEST_F(HelpViewerTest, TheHistoryHoldsTheTopicOnShowAndTheSevenBefore) {
     }
     Screen.Key(kbEsc);
     EXPECT_EQ(Run(), cmClose);
-    EXPECT_EQ(shown, (Rows{
+    EXPECT_EQ(shown, (TRows{
                          "Topic 2 next",
                          "Topic 3 next",
                          "Topic 4 next",
@@ -226,11 +226,11 @@ TEST_F(HelpViewerTest, AltF1AndUndoGoBackToTopicZeroRightAfterOpening) {
         const char* Name;
         const THelpImage& Image;
         std::function<void()> Back;
-        Rows Shown;
+        TRows Shown;
     };
     const auto altF1 = [&] { Screen.Key(kbAltF1); };
     const auto undo = [&] { App->PutEvent(TEvent::Message(evCommand, cmUndo)); };
-    const Rows invalid{"", " No help available in this context."};
+    const TRows invalid{"", " No help available in this context."};
     const TCase cases[] = {
         {"Alt-F1", withZero, altF1, {"Topic zero", ""}},
         {"cmUndo", withZero, undo, {"Topic zero", ""}},

@@ -9,7 +9,7 @@ namespace {
 
 struct HelpWindowTest : HelpScenario {};
 
-using Rows = std::vector<std::string>;
+using TRows = std::vector<std::string>;
 
 TEST_F(HelpWindowTest, WindowDrawnWithTheHelpColours) {
     const std::vector<THelpPara> text = {
@@ -25,7 +25,8 @@ TEST_F(HelpWindowTest, WindowDrawnWithTheHelpColours) {
     Screen.Then([&] {
         EXPECT_EQ(Window->GetBounds(), TRect(5, 2, 55, 20)) << "centred on the screen";
         EXPECT_EQ(Viewer->GetBounds(), TRect(2, 1, 48, 17));
-        const Rows expected{
+        // clang-format off
+        const TRows expected{
             "╔═[■]═════════════════ Help ═════════════════[↑]═╗",
             "║                                                ▲",
             "║ Tillwright keeps the cash receipts of a year.  ■",
@@ -45,6 +46,7 @@ TEST_F(HelpWindowTest, WindowDrawnWithTheHelpColours) {
             "║                                                ▼",
             "╚═◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►─┘",
         };
+        // clang-format on
         EXPECT_EQ(Screen.Rows(TRect(5, 2, 55, 20)), expected);
 
         struct TColour {
@@ -201,8 +203,8 @@ TEST_F(HelpWindowTest, ResizingRewrapsTheTextAndResetsTheVerticalLimit) {
         Screen.Key(kbCtrlPgUp);
     });
     Screen.Then([&] {
-        EXPECT_EQ(ViewerText(4, 26), (Rows{"word01 word02 word03", "word04 word05 word06",
-                                           "word07 word08 word09", "word10 word11 word12"}));
+        EXPECT_EQ(ViewerText(4, 26), (TRows{"word01 word02 word03", "word04 word05 word06",
+                                            "word07 word08 word09", "word10 word11 word12"}));
         Screen.Key(kbEsc);
     });
     EXPECT_EQ(Run(), cmClose);

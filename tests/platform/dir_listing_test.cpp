@@ -1,12 +1,12 @@
 #include "platform/paths.h"
 #include "support/file_time.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -40,15 +40,14 @@ TEST(WildMatchTest, MasksFitNamesLetterCaseAside) {
 }
 
 struct DirListingTest : ::testing::Test {
-    std::filesystem::path Dir =
-        std::filesystem::temp_directory_path() / ("tillwrt-dir-" + std::to_string(::getpid()));
+    TScratchDir Scratch{"dir"};
+    std::filesystem::path Dir = Scratch.Path();
     void SetUp() override {
         std::filesystem::create_directories(Dir / "SUB");
         std::ofstream(Dir / "AT199207.RCT") << "12345";
         std::ofstream(Dir / "notes.txt") << "";
         std::filesystem::create_directory_symlink(Dir / "SUB", Dir / "LINK");
     }
-    void TearDown() override { std::filesystem::remove_all(Dir); }
 };
 
 TEST_F(DirListingTest, ReadDirGivesFilesAndDirectories) {

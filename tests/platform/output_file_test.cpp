@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "support/fault_file_system.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,10 @@ std::string ReadAll(const fs::path& name) {
 
 class OutputFileTest : public ::testing::Test {
 protected:
-    fs::path Dir;
+    TScratchDir Scratch{"out"};
+    fs::path Dir = Scratch.Path();
 
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tillwrt-out-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl;
-    }
-    void TearDown() override {
-        SetFileSystem(nullptr);
-        fs::remove_all(Dir);
-    }
+    void TearDown() override { SetFileSystem(nullptr); }
 
     // The names the directory holds.
     std::vector<std::string> Names() const {

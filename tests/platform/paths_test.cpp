@@ -1,10 +1,12 @@
 #include "platform/paths.h"
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -51,16 +53,12 @@ TEST(PathsTest, FExpandResolvesAgainstAGivenDirectory) {
 }
 
 struct ScratchDir : ::testing::Test {
-    std::filesystem::path Old = std::filesystem::current_path();
-    std::filesystem::path Dir =
-        std::filesystem::temp_directory_path() / ("tillwrt-paths-" + std::to_string(::getpid()));
+    TScratchDir Scratch{"paths"};
+    std::filesystem::path Dir = Scratch.Path();
+    std::optional<TCurrentDir> InDir;
     void SetUp() override {
         std::filesystem::create_directories(Dir / "sub");
-        std::filesystem::current_path(Dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(Old);
-        std::filesystem::remove_all(Dir);
+        InDir.emplace(Dir);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 #include "platform/printer_port.h"
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +38,13 @@ std::string ReadAll(const fs::path& name) {
 // unset; both are put back afterwards.
 class PrinterPortTest : public ::testing::Test {
 protected:
-    fs::path Old = fs::current_path();
-    fs::path Dir;
+    TScratchDir Scratch{"lpt"};
+    fs::path Dir = Scratch.Path();
+    std::optional<TCurrentDir> InDir;
     std::optional<std::string> Saved[3];
 
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tillwrt-lpt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl;
-        fs::current_path(Dir);
+        InDir.emplace(Dir);
         for (int i = 0; i < 3; ++i) {
             if (const char* v = std::getenv(PortVariables[i]))
                 Saved[i] = v;
@@ -59,8 +59,7 @@ protected:
             else
                 ::unsetenv(PortVariables[i]);
         }
-        fs::current_path(Old);
-        fs::remove_all(Dir);
+        InDir.reset();
     }
 
     // An executable shell script in the scratch directory.

@@ -67,6 +67,7 @@ TEST_F(AccountsReportTest, DefaultRangesListEveryReceiptGroupedByAccount) {
         Rcpt("1993/01/04", "999999", "Last Acct", "0.75"),
         Rcpt("1993/06/30", "   300", "Zed Co", "1,200.00"),
     });
+    // clang-format off
     EXPECT_EQ(Report(*c, AccountDefaults(*c)),
               Header() +
                   Lines({
@@ -85,6 +86,7 @@ TEST_F(AccountsReportTest, DefaultRangesListEveryReceiptGroupedByAccount) {
                       "     Total .................................................... 1,221.50",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 // The subtotal is left out when it equals the last line's amount, which the
@@ -96,6 +98,7 @@ TEST_F(AccountsReportTest, AccountSubtotalOnlyWhenItDiffersFromTheLastLineAndIsA
         std::vector<std::string_view> Amounts; // on July 1, 2, ... 1992
         std::string Body;
     };
+    // clang-format off
     const TCase cases[] = {
         {"a sum equal to the last line",
          {"0.10", "0.20", "-0.30", "0.01"},
@@ -125,6 +128,7 @@ TEST_F(AccountsReportTest, AccountSubtotalOnlyWhenItDiffersFromTheLastLineAndIsA
              "     Total ....................................................... -3.00",
          })},
     };
+    // clang-format on
     for (const TCase& t : cases) {
         SCOPED_TRACE(t.What);
         const auto c = Collection({});
@@ -148,6 +152,7 @@ TEST_F(AccountsReportTest, AddressesWithoutDetailShowTheFirstOfEachAccount) {
         Rcpt("1992/07/20", "    30", "No Addr", "4.00"),
         Rcpt("1992/07/05", "    40", "Kim Ito", "1.00", CashSale, Cash, "9 Elm Rd"),
     });
+    // clang-format off
     EXPECT_EQ(Report(*c, Options(*c, aoAddress)),
               Header() +
                   Lines({
@@ -160,6 +165,7 @@ TEST_F(AccountsReportTest, AddressesWithoutDetailShowTheFirstOfEachAccount) {
                       "     Total ....................................................... 30.00",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 // Plain text comparisons of the stored texts: "   100" lies above "    20".
@@ -178,6 +184,7 @@ TEST_F(AccountsReportTest, ReceiptsOutsideEitherRangeCountNowhere) {
     SetFieldText(o.EndDate, "1992/08/31");
     SetFieldText(o.BeginAcct, "    10");
     SetFieldText(o.EndAcct, "    20");
+    // clang-format off
     EXPECT_EQ(Report(*c, o),
               Header("08/01/1992 to 08/31/1992") +
                   Lines({
@@ -188,6 +195,7 @@ TEST_F(AccountsReportTest, ReceiptsOutsideEitherRangeCountNowhere) {
                       "     Total ....................................................... 18.00",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 TEST_F(AccountsReportTest, SixLettersLieAboveTheDefaultBoundAndSortAfterDigits) {
@@ -195,6 +203,7 @@ TEST_F(AccountsReportTest, SixLettersLieAboveTheDefaultBoundAndSortAfterDigits) 
         Rcpt("1992/07/02", "ABCDEF", "Letters Inc", "7.00"),
         Rcpt("1992/07/03", "    12", "Jane Doe", "1.00"),
     });
+    // clang-format off
     EXPECT_EQ(Report(*c, AccountDefaults(*c)),
               Header() +
                   Lines({
@@ -203,8 +212,10 @@ TEST_F(AccountsReportTest, SixLettersLieAboveTheDefaultBoundAndSortAfterDigits) 
                       "     Total ........................................................ 1.00",
                   }) +
                   ClosingLine);
+    // clang-format on
     TAccountOptions o = AccountDefaults(*c);
     SetFieldText(o.EndAcct, "ZZZZZZ");
+    // clang-format off
     EXPECT_EQ(Report(*c, o),
               Header() +
                   Lines({
@@ -215,6 +226,7 @@ TEST_F(AccountsReportTest, SixLettersLieAboveTheDefaultBoundAndSortAfterDigits) 
                       "     Total ........................................................ 8.00",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 // The blank line before the grand total falls at the top of the page and
@@ -248,6 +260,7 @@ TEST_F(AccountsReportTest, TextsHoldingTheSeparatorPrintWholeInJoinedOrder) {
         Rcpt("1992/07/20", "     7", "A|B", "3.00", CashSale, Cash, "Unit 4|Main St"),
         Rcpt("1992/07/30", "     6", "AB", "4.00"),
     });
+    // clang-format off
     EXPECT_EQ(Report(*c, Options(*c, aoDetail | aoAddress)),
               Header() +
                   Lines({
@@ -265,6 +278,7 @@ TEST_F(AccountsReportTest, TextsHoldingTheSeparatorPrintWholeInJoinedOrder) {
                       "     Total ....................................................... 15.00",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 // Page 1 holds 56 body lines: the first account's 55 receipts and its
@@ -325,6 +339,7 @@ TEST_F(AccountsReportTest, TheBlankLineBeforeAnAccountBecomesThePageBreak) {
         page1 +=
             Lines({"                                                07/01/1992          1.00"});
     page1 += Lines({"               Total for Account      1........................... 55.00"});
+    // clang-format off
     EXPECT_EQ(Report(*c, AccountDefaults(*c)),
               Header() + page1 + "\x0C" + Header() +
                   Lines({
@@ -333,6 +348,7 @@ TEST_F(AccountsReportTest, TheBlankLineBeforeAnAccountBecomesThePageBreak) {
                       "     Total ....................................................... 57.00",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 // The dialog on a headless desktop of 80 by 23 cells.
@@ -360,6 +376,7 @@ TEST_F(AccountsDialogTest, ShowsTheDefaultsAndHandsBackWhatWasTyped) {
 
     // Centred on the desktop, the dates month first, the account as stored.
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Screen.Rows(TRect(20, 3, 60, 21)), (std::vector<std::string>{
                                                          "╔═[■]═══════ Print Accounts ═══════════╗",
                                                          "║                                      ║",
@@ -380,6 +397,7 @@ TEST_F(AccountsDialogTest, ShowsTheDefaultsAndHandsBackWhatWasTyped) {
                                                          "║  ▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀              ║",
                                                          "╚══════════════════════════════════════╝",
                                                      }));
+        // clang-format on
         // Each typed text replaces the selected one.
         Screen.Type("8/1/92");
         Screen.Key(kbTab);
@@ -419,7 +437,8 @@ TEST_F(AccountsDialogTest, PrintAccountsPrintsOnTheChosenPortUnlessCancelled) {
     });
     PrintAccounts(*c);
     EXPECT_NE(shown.find("Confirm The report was printed. OK"), std::string::npos) << shown;
-    EXPECT_EQ(Bytes(ports.File(2)),
+    // clang-format off
+    EXPECT_EQ(FileText(ports.File(2)),
               Header() +
                   Lines({
                       "    12    Jane Doe                              07/03/1992          1.00",
@@ -427,6 +446,7 @@ TEST_F(AccountsDialogTest, PrintAccountsPrintsOnTheChosenPortUnlessCancelled) {
                       "     Total ........................................................ 1.00",
                   }) +
                   ClosingLine);
+    // clang-format on
     EXPECT_FALSE(std::filesystem::exists(ports.File(1)));
 }
 

@@ -19,13 +19,13 @@
 
 #include "database/form_scenario.h"
 #include "reports/report_fixture.h"
+#include "support/guards.h"
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <typeinfo>
-#include <unistd.h>
 
 namespace {
 
@@ -97,18 +97,11 @@ class CashDialogTest : public ReceiptScenario {
 protected:
     void SetUp() override {
         ReceiptScenario::SetUp();
-        ASSERT_TRUE(SetFixedDate(1992, 7, 15));
-        Dir = std::filesystem::temp_directory_path() /
-              ("tillwrt-cash-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir);
+        ASSERT_TRUE(Today.Ok);
         Ports = std::make_unique<TScratchPorts>(Dir);
     }
     void TearDown() override {
         Ports.reset();
-        std::filesystem::remove_all(Dir);
-        ClearFixedDate();
         ReceiptScenario::TearDown();
     }
 
@@ -138,7 +131,9 @@ protected:
 
     TDataCollection Receipts{10,   10, sizeof(TDataRec), StringKey, "Acme Tools", ReceiptKey2Ofs,
                              1992, 7};
-    std::filesystem::path Dir;
+    TFixedDate Today{1992, 7, 15};
+    TScratchDir Scratch{"cash"};
+    std::filesystem::path Dir = Scratch.Path();
     std::unique_ptr<TScratchPorts> Ports;
 };
 
@@ -192,6 +187,7 @@ TEST_F(CashDialogTest, TheDialogWithItsDefaults) {
     TDialog* d = CashReportDialog(Receipts);
     TCashReportData data = CashReportDefaults(Receipts);
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(12, 3, 68, 21)),
                   (std::vector<std::string>{
                       "╔═[■]═════════════ Daily Cash Report ══════════════════╗",
@@ -213,6 +209,7 @@ TEST_F(CashDialogTest, TheDialogWithItsDefaults) {
                       "║               ▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀                    ║",
                       "╚══════════════════════════════════════════════════════╝",
                   }));
+        // clang-format on
         Screen.Key(kbEsc);
     });
     EXPECT_EQ(Application->ExecuteDialog(d, &data), cmCancel);
@@ -296,8 +293,8 @@ TEST_F(CashDialogTest, PrintCashReportPrintsWhatTheDialogGaveOnThePortChosen) {
         WriteCashReport(p, Receipts, expected);
         p.Print(FormFeed);
     }
-    EXPECT_EQ(Bytes(Port(2)), Bytes(mine));
-    EXPECT_NE(Bytes(mine).find("Prepared by Pat Lee"), std::string::npos);
+    EXPECT_EQ(FileText(Port(2)), FileText(mine));
+    EXPECT_NE(FileText(mine).find("Prepared by Pat Lee"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(Port(1)));
 }
 

@@ -6,6 +6,7 @@
 #include "util/str_util.h"
 
 #include "reports/report_fixture.h"
+#include "support/guards.h"
 
 #include <string>
 #include <vector>
@@ -50,13 +51,11 @@ const std::string DepositLine =
 
 class CashReportTest : public ReportTest {
 protected:
+    TFixedDate Today{1992, 7, 15};
+
     void SetUp() override {
         ReportTest::SetUp();
-        ASSERT_TRUE(SetFixedDate(1992, 7, 15));
-    }
-    void TearDown() override {
-        ClearFixedDate();
-        ReportTest::TearDown();
+        ASSERT_TRUE(Today.Ok);
     }
 
     TLines Report(const TDataCollection& c, const TCashReportData& d) {
@@ -153,7 +152,12 @@ TEST_F(CashReportTest, ADayWithoutReceiptsIsOverByTheDrawerLessTheCashFund) {
         "                  Less Deposit     1,900.00",
         "                Less Card Fees         2.25<CR>                               ____________",
         "                 New Cash Fund       203.13",
-        "", "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
         DepositLine,
     }));
     // clang-format on
@@ -233,7 +237,12 @@ TEST_F(CashReportTest, AShortDrawerEndsInColumn57) {
         "                  Less Deposit     1,700.00",
         "                Less Card Fees         3.21<CR>                               ____________",
         "                 New Cash Fund       190.05",
-        "", "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
         DepositLine,
     }));
     // clang-format on
@@ -306,7 +315,12 @@ protected:
         "                  Less Deposit         0.00",
         "                Less Card Fees         0.00<CR>                               ____________",
         "                 New Cash Fund       100.00",
-        "", "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
         DepositLine,
     });
     // clang-format on

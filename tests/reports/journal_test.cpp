@@ -35,6 +35,7 @@ TEST_F(JournalTest, DefaultsAreTheFiscalYearWithTheDetail) {
 TEST_F(JournalTest, DetailLinesInCollectionOrderAndTheTotal) {
     const auto c = Collection({Rcpt("1992/08/01", "     7", "Zed Hardware", "1,234.50"),
                                Rcpt("1992/07/15", "    42", "Jane Doe", "10.00")});
+    // clang-format off
     EXPECT_EQ(Journal(*c, joDetail),
               Header +
                   Lines({
@@ -44,6 +45,7 @@ TEST_F(JournalTest, DetailLinesInCollectionOrderAndTheTotal) {
                       "     Total .................................................... 1,244.50",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 TEST_F(JournalTest, EverySubtotalInItsOrder) {
@@ -53,6 +55,7 @@ TEST_F(JournalTest, EverySubtotalInItsOrder) {
         Rcpt("1992/08/03", "    42", "Jane Doe", "0.00", CashSale), // a zero day and month
         Rcpt("1992/10/01", "    44", "Ann Poe", "20.00", AcctRec, Cash, "Box 7"),
     });
+    // clang-format off
     EXPECT_EQ(Journal(*c, 0x3F),
               Header +
                   Lines({
@@ -92,6 +95,7 @@ TEST_F(JournalTest, EverySubtotalInItsOrder) {
                       "               Total for Sales Tax Collected....................... 5.00",
                   }) +
                   ClosingLine);
+    // clang-format on
 }
 
 TEST_F(JournalTest, AddressesWithoutDetailAndAnUnreadableAmount) {
@@ -111,6 +115,7 @@ TEST_F(JournalTest, ANarrowRangeShowsItsDatesAndOnlyItsReceipts) {
                                Rcpt("1992/08/01", "    43", "John Roe", "5.00"),
                                Rcpt("1992/08/31", "    44", "Ann Poe", "1.00"),
                                Rcpt("1992/09/01", "    45", "Al Moe", "2.00")});
+    // clang-format off
     EXPECT_EQ(Journal(*c, joDetail, "1992/08/01", "1992/08/31"),
               JournalHeader("Acme Tools Tillwright", "for 08/01/1992 to 08/31/1992") +
                   Lines({
@@ -120,6 +125,7 @@ TEST_F(JournalTest, ANarrowRangeShowsItsDatesAndOnlyItsReceipts) {
                       "     Total ........................................................ 6.00",
                   }) +
                   ClosingLine);
+    // clang-format on
     // Nothing in range: the headers, the blank lines asked for (the first
     // is the page break) and a total of 0.00.
     EXPECT_EQ(Journal(*c, 0x3F, "1993/01/01", "1993/01/31"),
@@ -168,6 +174,7 @@ TEST_F(JournalDialogTest, ShowsTheDefaultsAndHandsBackWhatWasChosen) {
     EXPECT_EQ(d->DataSize(), sizeof(TJournalOptions));
     // Centred on the desktop, the dates month first, the focus on the first.
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Screen.Rows(TRect(20, 2, 60, 22)), (std::vector<std::string>{
                                                          "╔═[■]══════ Print Tillwright ══════════╗",
                                                          "║                                      ║",
@@ -190,6 +197,7 @@ TEST_F(JournalDialogTest, ShowsTheDefaultsAndHandsBackWhatWasChosen) {
                                                          "║                                      ║",
                                                          "╚══════════════════════════════════════╝",
                                                      }));
+        // clang-format on
         // The ending date, the address line instead of the detail, LPT3.
         Screen.Key(kbTab);
         Screen.Type("07/31/1992");
@@ -227,7 +235,7 @@ TEST_F(JournalDialogTest, APortSetToADataFileIsRefusedAndTheFileKept) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(Dir);
     { TResourceFile file(std::make_unique<TDosStream>("AT199207.RCT", stCreate)); }
-    const std::string held = Bytes("AT199207.RCT");
+    const std::string held = FileText("AT199207.RCT");
     ASSERT_EQ(held.substr(0, 4), "TWRF");
     ::setenv("TILLWRT_LPT1", "AT199207.RCT", 1);
     const auto c = Collection({Rcpt("1992/07/15", "    42", "Jane Doe", "10.00")});
@@ -243,7 +251,7 @@ TEST_F(JournalDialogTest, APortSetToADataFileIsRefusedAndTheFileKept) {
                          "report would destroy. OK"),
               std::string::npos)
         << shown;
-    EXPECT_EQ(Bytes((Dir / "AT199207.RCT").string()), held);
+    EXPECT_EQ(FileText((Dir / "AT199207.RCT").string()), held);
 }
 
 } // namespace

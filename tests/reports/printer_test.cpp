@@ -119,11 +119,11 @@ struct TFullDisk : TFileSystem {
 TEST_F(PrinterTest, AFailedWriteStopsTheReportAndIsReported) {
     TFullDisk disk;
     disk.Limit = 100 * 1024; // the first buffer goes out, the second fails
-    SetFileSystem(&disk);
     const std::string name = (Dir / "full.prn").string();
     bool closed;
     std::string failure;
     {
+        const TFileSystemGuard seam(&disk);
         TPrinter p(name);
         while (p.Status == 0)
             p.Print(std::string(20, 'z'));
@@ -137,7 +137,6 @@ TEST_F(PrinterTest, AFailedWriteStopsTheReportAndIsReported) {
         closed = p.Close();
         failure = p.Failure();
     }
-    SetFileSystem(nullptr);
     EXPECT_FALSE(closed);
     EXPECT_EQ(failure, std::strerror(ENOSPC));
     EXPECT_EQ(std::filesystem::file_size(name), disk.Written);
@@ -158,22 +157,24 @@ TEST_F(PrinterTest, AFailureAtAnyCallIsReportedWithItsReasonNeverAsPrinted) {
     };
     std::string failure;
     TFaultFileSystem counter;
-    SetFileSystem(&counter);
-    ASSERT_TRUE(print(failure)) << failure;
-    SetFileSystem(nullptr);
-    const std::string whole = Bytes(name);
+    {
+        const TFileSystemGuard seam(&counter);
+        ASSERT_TRUE(print(failure)) << failure;
+    }
+    const std::string whole = FileText(name);
     ASSERT_GT(counter.Calls, 2);
     SweepFaults(counter.Calls, {ENOSPC, EIO, EROFS, EACCES, EDQUOT, EINTR},
                 [&](TFaultFileSystem& faults) {
                     std::filesystem::remove(name);
-                    SetFileSystem(&faults);
-                    const bool closed = print(failure);
-                    SetFileSystem(nullptr);
+                    const bool closed = [&] {
+                        const TFileSystemGuard seam(&faults);
+                        return print(failure);
+                    }();
                     if (faults.Error == EINTR) {
                         EXPECT_TRUE(closed) << failure;
                     }
                     if (closed) {
-                        EXPECT_EQ(Bytes(name), whole);
+                        EXPECT_EQ(FileText(name), whole);
                     } else {
                         EXPECT_EQ(failure, std::strerror(faults.Error));
                     }
@@ -242,12 +243,12 @@ TEST_F(PrinterTest, EscGivesUpAReportHeldUpByItsPrinter) {
     terminal.Key('a');
     terminal.Key(kbEnter);
     terminal.Key(kbEsc);
-    SetDriver(&terminal);
     ::setenv("TILLWRT_LPT1", "|sleep 100000", 1);
     const auto start = std::chrono::steady_clock::now();
     bool closed;
     std::string failure;
     {
+        TDriverGuard driver(&terminal);
         TPrinter p("LPT1");
         for (int i = 0; i < 20000 && p.Status == 0; ++i)
             p.Print(std::string(70, 'w'));
@@ -256,7 +257,6 @@ TEST_F(PrinterTest, EscGivesUpAReportHeldUpByItsPrinter) {
         failure = p.Failure();
         EXPECT_EQ(p.Destination(), "|sleep 100000");
     }
-    SetDriver(nullptr);
     ::unsetenv("TILLWRT_LPT1");
     EXPECT_FALSE(closed);
     EXPECT_EQ(failure, "stopped with Esc while waiting for sleep to read the report");
@@ -276,10 +276,10 @@ TEST_F(PrinterTest, AHangupWhileAReportWaitsEndsTheProgramFromClose) {
         hangup.Kind = TDriverInput::Hangup;
         hangup.Signal = sig;
         terminal.Inputs.push_back(hangup);
-        SetDriver(&terminal);
         ::setenv("TILLWRT_LPT1", "|sh -c 'cat >/dev/null; sleep 100000'", 1);
         int caught = -1;
         {
+            TDriverGuard driver(&terminal);
             TPrinter p("LPT1");
             p.Print("a short report, all read");
             try {
@@ -289,7 +289,6 @@ TEST_F(PrinterTest, AHangupWhileAReportWaitsEndsTheProgramFromClose) {
             }
             EXPECT_FALSE(p.Close()) << "a second call repeats the answer";
         }
-        SetDriver(nullptr);
         ::unsetenv("TILLWRT_LPT1");
         EXPECT_EQ(caught, sig);
         EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the command was ended";
@@ -300,16 +299,15 @@ TEST_F(PrinterTest, AHangupWhileAReportWaitsEndsTheProgramFromClose) {
 TEST_F(PrinterTest, AReportThatGoesThroughLeavesTheInputAlone) {
     TQueuedInput terminal;
     terminal.Key(kbEsc);
-    SetDriver(&terminal);
     const std::string name = (Dir / "fast.prn").string();
     bool closed;
     {
+        TDriverGuard driver(&terminal);
         TPrinter p(name);
         for (int i = 0; i < 20000; ++i)
             p.Print(std::string(70, 'f'));
         closed = p.Close();
     }
-    SetDriver(nullptr);
     EXPECT_TRUE(closed);
     EXPECT_EQ(terminal.Looks, 0);
     EXPECT_EQ(terminal.Inputs.size(), 1u);

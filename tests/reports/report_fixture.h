@@ -8,6 +8,7 @@
 #include "printer/printer.h"
 #include "reports/report_run.h"
 #include "streams/memory.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +90,7 @@ inline const std::string ClosingLine = "\x0C\r\n";
 
 class ReportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitMemory();
-        Dir = std::filesystem::temp_directory_path() /
-              ("tillwrt-report-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(Dir); }
+    void SetUp() override { InitMemory(); }
 
     // A collection of the fiscal year from July 1992 holding the receipts.
     std::unique_ptr<TDataCollection> Collection(std::initializer_list<TDataRec> receipts,
@@ -128,8 +121,9 @@ protected:
             WriteReport(p, write);
             EXPECT_TRUE(p.Close()) << p.Failure();
         }
-        return Bytes(name);
+        return FileText(name);
     }
 
-    std::filesystem::path Dir;
+    TScratchDir Scratch{"report"};
+    std::filesystem::path Dir = Scratch.Path();
 };

@@ -8,17 +8,17 @@
 
 template <class Base> class WithScreen : public Base {
 protected:
-    THeadlessDriver Screen{80, 25};
+    TTestScreen Screen{80, 25};
+    TDriverGuard Driver{&Screen};
     std::unique_ptr<TScenarioProgram> App;
 
     void SetUp() override {
         Base::SetUp();
-        SetDriver(&Screen);
         App = std::make_unique<TScenarioProgram>();
     }
     void TearDown() override {
         App.reset();
-        SetDriver(nullptr);
+        Screen.ExpectAllRead();
         Base::TearDown();
     }
 };

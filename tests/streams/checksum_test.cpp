@@ -1,4 +1,5 @@
 #include "streams/checksum.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes Counting(std::size_t n, bool down) {
     Bytes b(n);

@@ -1,8 +1,9 @@
-#include "test_types.h"
+#include "support/test_types.h"
 
 #include "streams/collection.h"
 #include "streams/memory.h"
 #include "streams/memory_stream.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // The numbers of the items of a collection of TTestItems, in order.
 std::vector<int> Numbers(const TCollection& c) {

@@ -1,15 +1,14 @@
-#include "test_types.h"
+#include "support/test_types.h"
 
 #include "streams/memory_stream.h"
 #include "streams/registry.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 TObject* BuildNothing(TStream&) { return nullptr; }
 

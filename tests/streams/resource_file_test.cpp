@@ -1,10 +1,12 @@
-#include "test_types.h"
+#include "support/test_types.h"
 
 #include "streams/buf_stream.h"
 #include "streams/checksum.h"
 #include "streams/memory.h"
 #include "streams/memory_stream.h"
 #include "streams/resource_file.h"
+#include "support/bytes.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 std::unique_ptr<TResourceFile> OpenFile(const std::string& path, std::uint16_t mode) {
     return std::make_unique<TResourceFile>(std::make_unique<TBufStream>(path, mode, 1024));

@@ -1,8 +1,9 @@
-#include "test_types.h"
+#include "support/test_types.h"
 
 #include "streams/memory.h"
 #include "streams/memory_stream.h"
 #include "streams/string_collection.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 std::vector<std::string> Texts(const TCollection& c) {
     std::vector<std::string> texts;

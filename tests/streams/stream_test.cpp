@@ -1,8 +1,10 @@
-#include "test_types.h"
+#include "support/test_types.h"
 
 #include "streams/buf_stream.h"
 #include "streams/dos_stream.h"
 #include "streams/memory_stream.h"
+#include "support/bytes.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 TEST(StreamTest, IntegersAreLittleEndianByteByByte) {
     TMemoryStream s;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "support/command_guard.h"
+#include "support/headless_scenario.h"
 #include "ui/controls/register_controls.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/dialogs/register_dialogs.h"
-#include "ui/drivers/headless_driver.h"
 #include "ui/program/desktop.h"
 #include "ui/program/program.h"
 #include "ui/views/register_views.h"
@@ -80,26 +79,11 @@ struct TTestDialog : TDialog {
     }
 };
 
-class DialogScenario : public ::testing::Test {
+// A scenario program on the 80 by 25 headless screen, for running dialogs.
+class DialogScenario : public ProgramScenario<TScenarioProgram> {
 protected:
-    THeadlessDriver Screen{80, 25};
-    std::unique_ptr<TScenarioProgram> App;
-
-    void SetUp() override {
-        SetDriver(&Screen);
-        App = std::make_unique<TScenarioProgram>();
-    }
-    void TearDown() override {
-        App.reset();
-        SetDriver(nullptr);
-    }
-
     // Runs the dialog modally on the desktop over the input queued so far.
     static std::uint16_t Run(TDialog& dialog) { return Desktop->ExecView(&dialog); }
-
-    void Keys(std::initializer_list<std::uint16_t> keys) { Screen.Keys(keys); }
-
-    std::vector<std::string> Rows(const TRect& r) const { return Screen.Rows(r); }
 };
 
 // A scenario in which the storable views are registered, for the stream

@@ -2,6 +2,7 @@
 
 // A file system whose calls fail or stop where a test says.
 #include "platform/files.h"
+#include "support/guards.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +138,3 @@ template <class F> void SweepFaults(int calls, std::initializer_list<int> errors
                 run(faults);
             }
 }
-
-struct TFileSystemGuard {
-    explicit TFileSystemGuard(TFileSystem* fs) { SetFileSystem(fs); }
-    ~TFileSystemGuard() { SetFileSystem(nullptr); }
-};

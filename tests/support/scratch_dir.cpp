@@ -24,3 +24,12 @@ TScratchDir::~TScratchDir() {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(Dir, ec);
 }
+
+std::string ScratchPath(const std::string& name) {
+    // One directory for the whole test program, which goes when it ends.
+    static const TScratchDir dir("objects");
+    const std::string path = dir / name;
+    std::error_code ec;
+    fs::remove(path, ec);
+    return path;
+}

@@ -18,3 +18,8 @@ public:
 private:
     std::filesystem::path Dir;
 };
+
+// A path for a scratch file of this name in a scratch directory of this test
+// process, which goes when the process ends; any file left there by an
+// earlier test is removed.
+std::string ScratchPath(const std::string& name);

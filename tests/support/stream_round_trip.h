@@ -5,6 +5,7 @@
 
 #include "streams/memory_stream.h"
 #include "streams/object.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,8 @@
 #include <memory>
 #include <vector>
 
-using TBytes = std::vector<std::uint8_t>;
-
 // What Put writes for obj; a test failure when the stream fails.
-inline TBytes StoredBytes(const TObject& obj) {
+inline Bytes StoredBytes(const TObject& obj) {
     TMemoryStream s;
     s.Put(&obj);
     EXPECT_EQ(s.Status, stOk);
@@ -25,7 +24,7 @@ inline TBytes StoredBytes(const TObject& obj) {
 // The object Get builds from bytes when it is a T and was read to the last
 // byte (so that its Load reads exactly what its Store writes); otherwise
 // nullptr. status, when given, receives the stream's status.
-template <class T> std::unique_ptr<T> LoadAs(const TBytes& bytes, int* status = nullptr) {
+template <class T> std::unique_ptr<T> LoadAs(const Bytes& bytes, int* status = nullptr) {
     TMemoryStream s(bytes);
     std::unique_ptr<TObject> obj(s.Get());
     if (status)

@@ -5,6 +5,8 @@
 #include "helpfile/help_topic.h"
 #include "platform/files.h"
 #include "streams/dos_stream.h"
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -70,21 +72,11 @@ std::vector<Ref> Refs(const THelpTopic& topic) {
 // above in contexts.h, into TILLWRT.HLP.
 class HelpcTest : public ::testing::Test {
 protected:
-    fs::path Old = fs::current_path();
-    fs::path Dir;
+    TScratchDir Scratch{"helpc"};
+    fs::path Dir = Scratch.Path();
+    TCurrentDir InDir{Dir};
 
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tillwrt-helpc-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl;
-        fs::current_path(Dir);
-        WriteFile("contexts.h", Contexts);
-    }
-    void TearDown() override {
-        SetFileSystem(nullptr);
-        fs::current_path(Old);
-        fs::remove_all(Dir);
-    }
+    void SetUp() override { WriteFile("contexts.h", Contexts); }
 
     Errors Compile(const std::vector<std::string>& sources,
                    const std::string& header = "contexts.h",
@@ -364,10 +356,11 @@ TEST_F(HelpcTest, AnOlderOutputStaysUnlessTheWholeFileWasWritten) {
     EXPECT_EQ(ReadAll("TILLWRT.HLP"), "older");
 
     TNoRename noRename;
-    SetFileSystem(&noRename);
-    EXPECT_EQ(Compile({"help/a.txt"}),
-              (Errors{"TILLWRT.HLP: cannot write the help file: Permission denied"}));
-    SetFileSystem(nullptr);
+    {
+        const TFileSystemGuard seam(&noRename);
+        EXPECT_EQ(Compile({"help/a.txt"}),
+                  (Errors{"TILLWRT.HLP: cannot write the help file: Permission denied"}));
+    }
     EXPECT_EQ(ReadAll("TILLWRT.HLP"), "older");
     EXPECT_EQ(Compile({"help/a.txt"}, "contexts.h", "none/TILLWRT.HLP"),
               (Errors{"none/TILLWRT.HLP: cannot write the help file: No such file or directory"}));

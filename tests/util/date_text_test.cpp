@@ -5,17 +5,19 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "support/guards.h"
 
 namespace {
 
 // Today is fixed in 1992, so that two-digit years take the century 19.
 class DateTextTest : public testing::Test {
 protected:
+    TFixedDate Today{1992, 3, 7};
+
     void SetUp() override {
-        ASSERT_TRUE(SetFixedDate(1992, 3, 7));
+        ASSERT_TRUE(Today.Ok);
         InitDates();
     }
-    void TearDown() override { ClearFixedDate(); }
 };
 
 const DateType AllFormats[] = {

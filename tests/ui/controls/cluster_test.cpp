@@ -53,20 +53,26 @@ TEST_F(ClusterTest, ItemsFillColumnsAsWideAsTheirLongestText) {
     PaidBy->SetState(sfDisabled, true);
     Screen.Key(kbTab);
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(12, 6, 50, 8)), (std::vector<std::string>{
                                                  " ( ) One  ( ) Three  ( ) Five         ",
                                                  " ( ) Two  (•) Four                    ",
                                              }));
+        // clang-format on
+        // clang-format off
         EXPECT_EQ(Rows(TRect(12, 9, 50, 11)), (std::vector<std::string>{
                                                   " [X] Bold    [X] Under                ",
                                                   " [ ] Italic                           ",
                                               }));
+        // clang-format on
+        // clang-format off
         EXPECT_EQ(Rows(TRect(12, 12, 30, 16)), (std::vector<std::string>{
                                                    " ( ) Check        ",
                                                    " ( ) Cash         ",
                                                    " (•) Money Order  ",
                                                    " ( ) Credit Card  ",
                                                }));
+        // clang-format on
         // The focused cluster lights the text of its highlighted item, and
         // keeps its cursor on that item's mark.
         EXPECT_EQ(Screen.AttrAt(12, 6), 0x30) << "box";
@@ -245,10 +251,12 @@ TEST_F(ClusterTest, DataIsSixteenBitsACluster) {
     EXPECT_EQ(PaidBy->Sel, 0);
     Screen.Then([&] {
         EXPECT_EQ(Rows(TRect(12, 7, 31, 8)), std::vector<std::string>{" ( ) Two  (•) Four "});
+        // clang-format off
         EXPECT_EQ(Rows(TRect(12, 9, 30, 11)), (std::vector<std::string>{
                                                   " [ ] Bold    [X] U",
                                                   " [X] Italic       ",
                                               }));
+        // clang-format on
         EXPECT_EQ(Rows(TRect(12, 12, 16, 16)),
                   (std::vector<std::string>{" ( )", " ( )", " ( )", " ( )"}));
         Screen.Keys({kbTab, kbDown, kbEsc});
@@ -285,7 +293,7 @@ TEST(ClusterStream, RoundTripKeepsItemsValueAndHighlight) {
 TEST(ClusterStream, DamagedBytesAreAReadError) {
     ASSERT_TRUE(RegisterControls());
     const TCheckBoxes check(TRect(0, 0, 20, 2), {"~B~old", "~I~talic"});
-    const TBytes good = StoredBytes(check);
+    const Bytes good = StoredBytes(check);
     // The cluster's own part ends the bytes: the count, the two texts, then
     // Value and Sel.
     const std::size_t sel = good.size() - 2;
@@ -293,22 +301,22 @@ TEST(ClusterStream, DamagedBytesAreAReadError) {
     ASSERT_EQ(good[count], 2);
     struct TDamage {
         const char* Name;
-        std::function<void(TBytes&)> Damage;
+        std::function<void(Bytes&)> Damage;
     };
     const TDamage cases[] = {
         {"a count over the limit",
-         [&](TBytes& b) {
+         [&](Bytes& b) {
              b[count] = (TCluster::MaxItems + 1) & 0xFF;
              b[count + 1] = (TCluster::MaxItems + 1) >> 8;
          }},
-        {"a huge count", [&](TBytes& b) { b[count] = b[count + 1] = 0xFF; }},
-        {"a highlight past the last item", [&](TBytes& b) { b[sel] = 2; }},
-        {"cut in the texts", [&](TBytes& b) { b.resize(count + 4); }},
-        {"cut before the highlight", [&](TBytes& b) { b.resize(sel); }},
+        {"a huge count", [&](Bytes& b) { b[count] = b[count + 1] = 0xFF; }},
+        {"a highlight past the last item", [&](Bytes& b) { b[sel] = 2; }},
+        {"cut in the texts", [&](Bytes& b) { b.resize(count + 4); }},
+        {"cut before the highlight", [&](Bytes& b) { b.resize(sel); }},
     };
     for (const TDamage& c : cases) {
         SCOPED_TRACE(c.Name);
-        TBytes bytes = good;
+        Bytes bytes = good;
         c.Damage(bytes);
         int status = stOk;
         EXPECT_EQ(LoadAs<TCheckBoxes>(bytes, &status), nullptr);

@@ -104,6 +104,7 @@ TEST_F(HistoryTest, DownOpensTheListAndEnterPicks) {
     Screen.Then([&] {
         ASSERT_TRUE(WindowOpen());
         // The line's own text heads the list; the one before it has the focus.
+        // clang-format off
         EXPECT_EQ(Rows(TRect(11, 7, 33, 14)), (std::vector<std::string>{
                                                   "╔═[■]════════════════╗",
                                                   "║ gamma              ▲",
@@ -113,6 +114,7 @@ TEST_F(HistoryTest, DownOpensTheListAndEnterPicks) {
                                                   "║                    ▼",
                                                   "╚════════════════════╝",
                                               }));
+        // clang-format on
         EXPECT_EQ(Screen.AttrAt(13, 9), 0x1F) << "focused text";
         EXPECT_EQ(Screen.AttrAt(13, 8), 0x30) << "other texts";
         Screen.Keys({kbDown, kbEnter});

@@ -399,21 +399,21 @@ TEST(InputLineStream, DamagedBytesFail) {
     ASSERT_TRUE(RegisterControls());
     TInputLine line(TRect(0, 0, 10, 1), 8);
     line.Data = "hello";
-    const TBytes bytes = StoredBytes(line);
+    const Bytes bytes = StoredBytes(line);
     // The line's own part is the 16-bit MaxLen, the length byte and "hello".
     const std::size_t maxLenAt = bytes.size() - 8;
     struct TDamage {
         const char* Name;
-        std::function<void(TBytes&)> Edit;
+        std::function<void(Bytes&)> Edit;
     };
     const TDamage damages[] = {
-        {"MaxLen over 255", [&](TBytes& b) { b[maxLenAt + 1] = 1; }},
-        {"text longer than MaxLen", [&](TBytes& b) { b[maxLenAt] = 4; }},
-        {"cut short", [&](TBytes& b) { b.resize(b.size() - 2); }},
+        {"MaxLen over 255", [&](Bytes& b) { b[maxLenAt + 1] = 1; }},
+        {"text longer than MaxLen", [&](Bytes& b) { b[maxLenAt] = 4; }},
+        {"cut short", [&](Bytes& b) { b.resize(b.size() - 2); }},
     };
     for (const TDamage& d : damages) {
         SCOPED_TRACE(d.Name);
-        TBytes damaged = bytes;
+        Bytes damaged = bytes;
         d.Edit(damaged);
         int status = stOk;
         EXPECT_EQ(LoadAs<TInputLine>(damaged, &status), nullptr);

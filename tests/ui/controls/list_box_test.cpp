@@ -59,12 +59,14 @@ TEST_F(ListBoxTest, ShowsItsTextsAndOwnsItsList) {
     EXPECT_EQ(Box->Range, 5);
     Desktop->Insert(Dialog.get());
     App->Flush();
+    // clang-format off
     EXPECT_EQ(Rows(TRect(12, 6, 29, 10)), (std::vector<std::string>{
                                               " apple          ▲",
                                               " fig            ■",
                                               " pear           ▒",
                                               " plum           ▼",
                                           }));
+    // clang-format on
     Box->NewList(Strings({"x"}));
     EXPECT_EQ(destroyed, 1) << "the old list is released";
     EXPECT_EQ(Box->Range, 1);
@@ -116,24 +118,19 @@ TEST_F(SortedListBoxTest, TypingSearchesFromTheStartOfTheItems) {
     // Sorted bytewise: Apple, Banana, Cherry, apricot, blueberry.
     Box->NewList(Strings({"blueberry", "Cherry", "apricot", "Banana", "Apple"}));
     Box->Select();
-    // clang-format off
     const TStep steps[] = {
-        {'b', 1, "b"},          // Banana: case does not matter
-        {'l', 4, "bl"},         // blueberry
-        {'x', 4, "bl"},         // nothing begins "blx": the key is swallowed
-        {kbBack, 1, "b"},       // back to the first "b"
-        {kbBack, 1, ""},        // an empty search leaves the focus
-        {kbBack, 1, ""},
-        {'A', 0, "A"},          // Apple
-        {'p', 0, "Ap"},
-        {'R', 3, "ApR"},        // apricot
-        {kbDown, 4, ""},        // a move ends the search
-        {'c', 2, "c"},          // Cherry, not "ApRc"
-        {kbSpace, 2, "c"},      // Space selects, it does not search
-        {kbCtrlPgUp, 0, ""},
-        {'z', 0, ""},
+        {'b', 1, "b"},                        // Banana: case does not matter
+        {'l', 4, "bl"},                       // blueberry
+        {'x', 4, "bl"},                       // nothing begins "blx": the key is swallowed
+        {kbBack, 1, "b"},                     // back to the first "b"
+        {kbBack, 1, ""},                      // an empty search leaves the focus
+        {kbBack, 1, ""},     {'A', 0, "A"},   // Apple
+        {'p', 0, "Ap"},      {'R', 3, "ApR"}, // apricot
+        {kbDown, 4, ""},                      // a move ends the search
+        {'c', 2, "c"},                        // Cherry, not "ApRc"
+        {kbSpace, 2, "c"},                    // Space selects, it does not search
+        {kbCtrlPgUp, 0, ""}, {'z', 0, ""},
     };
-    // clang-format on
     for (const TStep& step : steps) {
         Screen.Key(step.Key);
         Screen.Then([&] {

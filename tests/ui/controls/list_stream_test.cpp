@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ListStreamTest, TheyComeBackWithTheirFieldsAndBars) {
     const auto original = Build();
-    const TBytes image = StoredBytes(*original);
+    const Bytes image = StoredBytes(*original);
     const auto d = LoadAs<TDialog>(image);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->Count(), 8);
@@ -98,7 +98,7 @@ TEST_F(ListStreamTest, TheyComeBackWithTheirFieldsAndBars) {
     EXPECT_EQ(w->Value, 1);
 }
 
-void PutU16(TBytes& b, std::size_t at, std::uint16_t v) {
+void PutU16(Bytes& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v);
     b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
@@ -133,7 +133,7 @@ TEST_F(ListStreamTest, DamagedBytesFailWithAStreamError) {
     };
     for (const TDamageCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TBytes bad = StoredBytes(*c.Source);
+        Bytes bad = StoredBytes(*c.Source);
         ASSERT_NE(LoadAs<TView>(bad), nullptr) << "undamaged, it loads";
         PutU16(bad, c.At, c.Value);
         int status = stOk;
@@ -149,7 +149,7 @@ TEST_F(ListStreamTest, DamagedBytesFailWithAStreamError) {
     stored->Range = 0x3000;
     stored->TopItem = 0x1111;
     stored->Focused = 0x2222;
-    TBytes image = StoredBytes(*d);
+    Bytes image = StoredBytes(*d);
     const std::uint8_t marker[] = {0x11, 0x11, 0x22, 0x22, 0x00, 0x30};
     const auto at = std::search(image.begin(), image.end(), std::begin(marker), std::end(marker));
     ASSERT_NE(at, image.end());
@@ -162,10 +162,10 @@ TEST_F(ListStreamTest, DamagedBytesFailWithAStreamError) {
     EXPECT_EQ(status, stReadError);
 
     // Cut short anywhere.
-    const TBytes whole = StoredBytes(*Build());
+    const Bytes whole = StoredBytes(*Build());
     for (std::size_t n = 0; n < whole.size(); ++n) {
         status = stOk;
-        EXPECT_EQ(LoadAs<TDialog>(TBytes(whole.begin(), whole.begin() + n), &status), nullptr) << n;
+        EXPECT_EQ(LoadAs<TDialog>(Bytes(whole.begin(), whole.begin() + n), &status), nullptr) << n;
         EXPECT_EQ(status, stReadError) << n;
     }
 }

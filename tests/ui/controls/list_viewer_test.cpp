@@ -59,6 +59,7 @@ TEST_F(ListViewerTest, DrawsOneColumnWithTheFocusedItemLit) {
     List->FocusItem(7);
     Desktop->Insert(Dialog.get());
     App->Flush();
+    // clang-format off
     EXPECT_EQ(ListRows(), (std::vector<std::string>{
                               " Item 3             ▲",
                               " Item 4             ▒",
@@ -66,6 +67,7 @@ TEST_F(ListViewerTest, DrawsOneColumnWithTheFocusedItemLit) {
                               " Item 6             ▒",
                               " Item 7             ▼",
                           }));
+    // clang-format on
     EXPECT_EQ(Screen.AttrAt(12, 10), 0x2F) << "focused";
     EXPECT_EQ(Screen.AttrAt(31, 10), 0x2F) << "focused, the whole line";
     EXPECT_EQ(Screen.AttrAt(12, 9), 0x30) << "normal";
@@ -81,6 +83,7 @@ TEST_F(ListViewerTest, DrawsColumnsWithDividersAndShiftsByTheHorizontalBar) {
     Build(7, 2, hBar);
     Desktop->Insert(Dialog.get());
     App->Flush();
+    // clang-format off
     EXPECT_EQ(Rows(TRect(12, 6, 32, 11)), (std::vector<std::string>{
                                               " Item 0   │ Item 5  ",
                                               " Item 1   │ Item 6  ",
@@ -88,6 +91,7 @@ TEST_F(ListViewerTest, DrawsColumnsWithDividersAndShiftsByTheHorizontalBar) {
                                               " Item 3   │         ",
                                               " Item 4   │         ",
                                           }));
+    // clang-format on
     EXPECT_EQ(Screen.AttrAt(22, 6), 0x31) << "divider";
     hBar->SetParams(3, 0, 10, 1, 1);
     App->Flush();

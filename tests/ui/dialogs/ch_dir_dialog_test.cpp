@@ -5,11 +5,12 @@
 #include "ui/dialogs/dir_list_box.h"
 
 #include "support/dialog_scenario.h"
-
-#include <unistd.h>
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -18,8 +19,9 @@ namespace fs = std::filesystem;
 // A scratch directory, current when a test starts, with SUB/DEEP/, zeta/,
 // .hidden/ and a file NOTES.TXT.
 struct ChDirDialogTest : DialogScenario {
-    fs::path Old = fs::current_path();
-    fs::path Dir = fs::temp_directory_path() / ("tillwrt-cdlg-" + std::to_string(::getpid()));
+    TScratchDir Scratch{"cdlg"};
+    fs::path Dir = Scratch.Path();
+    std::optional<TCurrentDir> InDir;
     std::string Top; // Dir, absolute, without a final slash
     std::unique_ptr<TChDirDialog> Dialog;
 
@@ -29,14 +31,13 @@ struct ChDirDialogTest : DialogScenario {
         fs::create_directories(Dir / "zeta");
         fs::create_directories(Dir / ".hidden");
         std::ofstream(Dir / "NOTES.TXT") << "";
-        fs::current_path(Dir);
+        InDir.emplace(Dir);
         Top = FExpand(GetCurrentDir());
         Dialog = std::make_unique<TChDirDialog>(cdNormal, 1);
     }
     void TearDown() override {
         Dialog.reset();
-        fs::current_path(Old);
-        fs::remove_all(Dir);
+        InDir.reset();
         DialogScenario::TearDown();
     }
 

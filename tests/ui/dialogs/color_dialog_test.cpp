@@ -57,6 +57,7 @@ struct ColorDialogTest : DialogScenario {
 TEST_F(ColorDialogTest, OpensOnTheFirstGroupsFirstItem) {
     TPalette edited;
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(9, 3, 70, 21)),
                   (std::vector<std::string>{
                       "╔═[■]═════════════════════ Colors ══════════════════════════╗",
@@ -78,6 +79,7 @@ TEST_F(ColorDialogTest, OpensOnTheFirstGroupsFirstItem) {
                       "║                                    ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║",
                       "╚═══════════════════════════════════════════════════════════╝",
                   }));
+        // clang-format on
         // Entry 32 is black on light grey; every block shows its colour.
         EXPECT_EQ(Screen.AttrAt(53, 15), 0x70) << "sample";
         EXPECT_EQ(Screen.AttrAt(52, 14), 0x70) << "sample's blank rows";
@@ -140,12 +142,14 @@ TEST_F(ColorDialogTest, GroupAndItemChooseTheEntry) {
 TEST_F(ColorDialogTest, ItemListShowsTheGroupsItems) {
     Screen.Keys({kbDown, kbTab, kbDown});
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(30, 6, 49, 10)), (std::vector<std::string>{
                                                   " Normal            ",
                                                   " Disabled          ",
                                                   " Shortcut          ",
                                                   "                   ",
                                               }));
+        // clang-format on
         EXPECT_EQ(Screen.AttrAt(31, 7), 0x2F) << "the focused item";
         Screen.Key(kbEsc);
     });
@@ -243,6 +247,7 @@ TEST_F(ColorDialogTest, MonochromeScreensOfferFourLooks) {
     Source = StandardAppPalette(apMonochrome);
     ASSERT_EQ(Source[32], 0x70);
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(52, 5, 68, 10)), (std::vector<std::string>{
                                                   " Style          ",
                                                   " ( ) Normal     ",
@@ -250,6 +255,7 @@ TEST_F(ColorDialogTest, MonochromeScreensOfferFourLooks) {
                                                   " ( ) Underline  ",
                                                   " (•) Inverse    ",
                                               }));
+        // clang-format on
         EXPECT_EQ(Dialog->ForeSel, nullptr);
         EXPECT_EQ(Dialog->BackSel, nullptr);
         Screen.Keys({kbAltU});

@@ -4,6 +4,7 @@
 #include "streams/buf_stream.h"
 #include "streams/registry.h"
 #include "streams/resource_file.h"
+#include "support/scratch_dir.h"
 #include "support/stream_round_trip.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
@@ -14,8 +15,6 @@
 #include "ui/views/register_views.h"
 
 #include "support/dialog_scenario.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -60,7 +59,7 @@ protected:
 TEST_F(DialogStreamTest, ALoadedDialogIsTheSameWorkingDialog) {
     // Stored while it runs: its running state stays out of the bytes.
     const auto original = Build();
-    TBytes image;
+    Bytes image;
     std::vector<std::string> shown;
     Screen.Then([&] {
         image = StoredBytes(*original);
@@ -130,7 +129,7 @@ TEST_F(DialogStreamTest, AButtonIsDisabledWhenItsCommandIsOnLoad) {
             TView::EnableCommand(cmSetup);
             if (disabledWhenStored)
                 TView::DisableCommand(cmSetup);
-            const TBytes image = StoredBytes(*Build());
+            const Bytes image = StoredBytes(*Build());
             TView::EnableCommand(cmSetup);
             if (disabledWhenLoaded)
                 TView::DisableCommand(cmSetup);
@@ -171,21 +170,21 @@ struct TNotAView : TObject {
 const TStreamRec RNotAView{64200, TNotAView::Build, "TNotAView"};
 const TStreamRec* TNotAView::GetStreamRec() const { return &RNotAView; }
 
-void PutU16(TBytes& b, std::size_t at, std::uint16_t v) {
+void PutU16(Bytes& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v);
     b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
 struct TDamageCase {
     const char* Name;
-    std::function<void(TBytes&)> Damage;
+    std::function<void(Bytes&)> Damage;
     int Status;
 };
 
 TEST_F(DialogStreamTest, DamagedBytesFailWithAStreamError) {
     ASSERT_TRUE(RegisterTypeOnce(RNotAView));
     const auto d = Build();
-    const TBytes image = StoredBytes(*d);
+    const Bytes image = StoredBytes(*d);
 
     // Places in the image, from its documented layout: the dialog's view
     // part, then its count and subviews; at the end its current view, the
@@ -204,7 +203,7 @@ TEST_F(DialogStreamTest, DamagedBytesFailWithAStreamError) {
     ASSERT_EQ(image[currentRef], 5) << "the OK button's place plus one";
 
     auto set = [](std::size_t at, std::uint16_t v) {
-        return [at, v](TBytes& b) { PutU16(b, at, v); };
+        return [at, v](Bytes& b) { PutU16(b, at, v); };
     };
     const TDamageCase cases[] = {
         {"a label's link names no subview", set(labelLink, 99), stReadError},
@@ -222,7 +221,7 @@ TEST_F(DialogStreamTest, DamagedBytesFailWithAStreamError) {
     };
     for (const TDamageCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TBytes bad = image;
+        Bytes bad = image;
         c.Damage(bad);
         int status = stOk;
         EXPECT_EQ(LoadAs<TDialog>(bad, &status), nullptr);
@@ -232,20 +231,17 @@ TEST_F(DialogStreamTest, DamagedBytesFailWithAStreamError) {
     // Cut short anywhere, inside any subview too.
     for (std::size_t n = 0; n < image.size(); ++n) {
         int status = stOk;
-        EXPECT_EQ(LoadAs<TDialog>(TBytes(image.begin(), image.begin() + n), &status), nullptr) << n;
+        EXPECT_EQ(LoadAs<TDialog>(Bytes(image.begin(), image.begin() + n), &status), nullptr) << n;
         EXPECT_EQ(status, stReadError) << n;
     }
 }
 
 TEST_F(DialogStreamTest, ADialogComesBackFromAResourceFile) {
-    const std::filesystem::path dir =
-        std::filesystem::path(testing::TempDir()) / ("tillwrt_tv_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "FORM.RCT").string();
-    std::filesystem::remove(path);
+    const TScratchDir dir("form");
+    const std::string path = dir / "FORM.RCT";
 
     const auto d = Build();
-    const TBytes image = StoredBytes(*d);
+    const Bytes image = StoredBytes(*d);
     {
         TResourceFile file(std::make_unique<TBufStream>(path, stCreate, 1024));
         ASSERT_EQ(file.Stream()->Status, stOk);
@@ -259,7 +255,6 @@ TEST_F(DialogStreamTest, ADialogComesBackFromAResourceFile) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(StoredBytes(*back), image);
     EXPECT_EQ(static_cast<TLabel*>(back->At(2))->Link, back->At(3));
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(EveryControlStreamTest, ComesBackAsTheSameDialog) {
     const std::unique_ptr<TDialog> original = Build();
-    const TBytes bytes = StoredBytes(*original);
+    const Bytes bytes = StoredBytes(*original);
     std::unique_ptr<TDialog> loaded = LoadAs<TDialog>(bytes);
     ASSERT_NE(loaded, nullptr);
 

@@ -7,11 +7,12 @@
 #include "ui/dialogs/file_list.h"
 
 #include "support/dialog_scenario.h"
-
-#include <unistd.h>
+#include "support/guards.h"
+#include "support/scratch_dir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -21,8 +22,9 @@ namespace fs = std::filesystem;
 //   AT199207.RCT (5 bytes, changed 7 March 1992 at 14:05), ac199301.rct,
 //   NOTES.TXT, .hidden.RCT, SUB/ with INNER.RCT and DEEP/, and zeta/.
 struct FileDialogTest : DialogScenario {
-    fs::path Old = fs::current_path();
-    fs::path Dir = fs::temp_directory_path() / ("tillwrt-fdlg-" + std::to_string(::getpid()));
+    TScratchDir Scratch{"fdlg"};
+    fs::path Dir = Scratch.Path();
+    std::optional<TCurrentDir> InDir;
     std::string Top; // Dir with a final slash
     std::unique_ptr<TFileDialog> Dialog;
 
@@ -34,14 +36,13 @@ struct FileDialogTest : DialogScenario {
         for (const char* name : {"ac199301.rct", "NOTES.TXT", ".hidden.RCT", "SUB/INNER.RCT"})
             std::ofstream(Dir / name) << "";
         ASSERT_TRUE(SetFileTime((Dir / "AT199207.RCT").string(), 1992, 3, 7, 14, 5));
-        fs::current_path(Dir);
+        InDir.emplace(Dir);
         Top = FExpand(GetCurrentDir()) + "/";
         Dialog = std::make_unique<TFileDialog>("*.RCT", "Open File", "~N~ame", fdOpenButton, 2);
     }
     void TearDown() override {
         Dialog.reset();
-        fs::current_path(Old);
-        fs::remove_all(Dir);
+        InDir.reset();
         DialogScenario::TearDown();
     }
 
@@ -66,6 +67,7 @@ TEST_F(FileDialogTest, ListsTheMaskedFilesThenTheDirectories) {
     // The dialog is centred: screen columns 15 to 63, rows 3 to 20. The
     // name line shows the mask; the pane is about the first entry.
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(15, 4, 64, 18)),
                   (std::vector<std::string>{
                       "║                                               ║",
@@ -83,6 +85,7 @@ TEST_F(FileDialogTest, ListsTheMaskedFilesThenTheDirectories) {
                       "║                              ▼                ║",
                       "║                                               ║",
                   }));
+        // clang-format on
         EXPECT_EQ(Rows(TRect(16, 18, 63, 19))[0],
                   " " + Top + "ac199301.rct" + std::string(46 - Top.size() - 12, ' '));
         Screen.Keys({kbAltF, kbDown});
@@ -240,7 +243,10 @@ TEST_F(FileDialogTest, ADoubleClickWalksOrChooses) {
     });
     doubleClick(9);
     Screen.Then([&] { EXPECT_EQ(Dialog->Directory, Top); });
-    doubleClick(10);
+    // The second press chooses: the dialog has ended before the release.
+    Screen.Advance(1000);
+    Screen.Click(20, 10);
+    Screen.MouseDown(20, 10);
     EXPECT_EQ(Run(), cmFileOpen);
     EXPECT_EQ(Chosen(), Top + "AT199207.RCT");
 }

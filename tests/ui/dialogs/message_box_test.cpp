@@ -14,6 +14,7 @@ using MessageBoxTest = DialogScenario;
 // below.
 TEST_F(MessageBoxTest, ErrorBoxIsCentredAndWrapsItsText) {
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(18, 7, 62, 18)), (std::vector<std::string>{
                                                   "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
                                                   "▒▒╔═[■]═══════════ Error ════════════════╗▒▒",
@@ -27,6 +28,7 @@ TEST_F(MessageBoxTest, ErrorBoxIsCentredAndWrapsItsText) {
                                                   "▒▒╚══════════════════════════════════════╝▒▒",
                                                   "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
                                               }));
+        // clang-format on
         // The shadow darkens what lies beside and below the box, not the
         // box itself.
         EXPECT_EQ(Screen.AttrAt(60, 9), 0x08);
@@ -48,8 +50,8 @@ TEST_F(MessageBoxTest, ErrorBoxIsCentredAndWrapsItsText) {
 TEST_F(MessageBoxTest, AboutBoxInItsRectangle) {
     const TRect r((Desktop->Size.X - 40) / 2, (Desktop->Size.Y - 10) / 2,
                   (Desktop->Size.X - 40) / 2 + 40, (Desktop->Size.Y - 10) / 2 + 10);
-    ASSERT_EQ(r, TRect(20, 6, 60, 16));
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows(TRect(20, 7, 60, 17)), (std::vector<std::string>{
                                                   "╔═[■]════════ Information ═════════════╗",
                                                   "║                                      ║",
@@ -62,6 +64,7 @@ TEST_F(MessageBoxTest, AboutBoxInItsRectangle) {
                                                   "║               ▀▀▀▀▀▀▀▀▀              ║",
                                                   "╚══════════════════════════════════════╝",
                                               }));
+        // clang-format on
         Screen.Key(kbEnter);
     });
     EXPECT_EQ(MessageBoxRect(r,

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "support/command_guard.h"
-#include "ui/drivers/headless_driver.h"
+#include "support/headless_scenario.h"
 #include "ui/menus/menu_bar.h"
 #include "ui/menus/status_line.h"
 #include "ui/program/program.h"
@@ -127,37 +126,20 @@ inline std::uint8_t MenuAttr(int n) {
 }
 enum { Normal = 1, Disabled, Shortcut, Selected, SelectedDisabled, ShortcutSelected };
 
-template <typename App = TMenuTestApp> class MenuFixture : public ::testing::Test {
+// The menu test application, or one derived from it, on a 40 by 10 screen.
+template <typename TApp = TMenuTestApp> class MenuFixture : public ProgramScenario<TApp> {
 protected:
-    THeadlessDriver Screen{40, 10};
-    TCommandsGuard Commands;
-    std::unique_ptr<App> Prog;
+    MenuFixture() : ProgramScenario<TApp>(40, 10) {}
 
-    void SetUp() override {
-        SetDriver(&Screen);
-        Prog = std::make_unique<App>();
-    }
-    void TearDown() override {
-        Prog.reset();
-        SetDriver(nullptr);
-    }
-
-    void Keys(std::initializer_list<std::uint16_t> keys) { Screen.Keys(keys); }
-    // Ends the program after the input queued so far and runs it.
-    void Run() {
-        Screen.Interrupt();
-        Prog->Run();
-    }
-    std::vector<std::string> Rows(const TRect& r) const { return Screen.Rows(r); }
     // The text of count cells from (x, y).
     std::string Cells(int x, int y, int count) const {
-        return Screen.Region({x, y, x + count, y + 1});
+        return this->Screen.Region({x, y, x + count, y + 1});
     }
     // The attributes of count cells from (x, y).
     std::vector<std::uint8_t> Attrs(int x, int y, int count) const {
         std::vector<std::uint8_t> v;
         for (int i = 0; i < count; ++i)
-            v.push_back(Screen.AttrAt(x + i, y));
+            v.push_back(this->Screen.AttrAt(x + i, y));
         return v;
     }
     static std::vector<std::uint8_t> Spans(std::initializer_list<std::pair<int, int>> spans) {

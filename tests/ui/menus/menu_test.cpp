@@ -21,6 +21,7 @@ TEST_F(MenuTest, BarAndOpenBoxDraw) {
         // shortcut colour.
         EXPECT_EQ(Attrs(0, 0, 7),
                   Spans({{Selected, 1}, {ShortcutSelected, 1}, {Selected, 4}, {Normal, 1}}));
+        // clang-format off
         EXPECT_EQ(Rows({0, 1, 17, 7}), (std::vector<std::string>{
                                            "┌──────────────┐▒",
                                            "│ Open...   F3 │▒",
@@ -29,6 +30,7 @@ TEST_F(MenuTest, BarAndOpenBoxDraw) {
                                            "│ Exit   Alt-X │▒",
                                            "└──────────────┘▒",
                                        }));
+        // clang-format on
         // Highlighted first item, a dimmed item without a hot letter colour,
         // a plain item, and the shadow beside the box.
         EXPECT_EQ(
@@ -41,28 +43,32 @@ TEST_F(MenuTest, BarAndOpenBoxDraw) {
         EXPECT_EQ(Screen.AttrAt(2, 7), 0x08);
     });
     Run();
-    EXPECT_TRUE(Prog->Commands.empty());
+    EXPECT_TRUE(App->Commands.empty());
 }
 
 TEST_F(MenuTest, BoxesSitBelowTheirTitles) {
     DisableCommands(TCommandSet{cmJournal, cmCash});
     Keys({kbAltE});
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows({6, 1, 27, 5}), (std::vector<std::string>{
                                            "┌───────────────────┐",
                                            "│ Copy     Ctrl-Ins │",
                                            "│ Paste   Shift-Ins │",
                                            "└───────────────────┘",
                                        }));
+        // clang-format on
     });
     Keys({kbRight});
     Screen.Then([&] {
+        // clang-format off
         EXPECT_EQ(Rows({12, 1, 23, 5}), (std::vector<std::string>{
                                             "┌─────────┐",
                                             "│ Journal │",
                                             "│ Cash    │",
                                             "└─────────┘",
                                         }));
+        // clang-format on
         // Both reports are dimmed; the highlight on a disabled item has its
         // own colour.
         EXPECT_EQ(Attrs(13, 2, 9), Spans({{SelectedDisabled, 9}}));
@@ -87,7 +93,7 @@ TEST_P(MenuKeys, GiveTheirCommand) {
     for (std::uint16_t k : GetParam().Keys)
         Screen.Key(k);
     Run();
-    EXPECT_EQ(Prog->Commands, GetParam().Expected);
+    EXPECT_EQ(App->Commands, GetParam().Expected);
 }
 
 const std::uint16_t kbP = 'p', kbE = 'e', kbC = 'c', kbJ = 'j', kbN = 'n';
@@ -137,7 +143,7 @@ TEST_F(MenuTest, CommandSetChangesRedrawTheItems) {
     });
     Keys({kbDown, kbEnter});
     Run();
-    EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmNew});
+    EXPECT_EQ(App->Commands, std::vector<std::uint16_t>{cmNew});
 }
 
 TEST_F(MenuTest, MouseClicksAndDrags) {
@@ -169,26 +175,26 @@ TEST_F(MenuTest, MouseClicksAndDrags) {
     Screen.MouseUp(3, 4);
     Screen.Then([&] { EXPECT_EQ(Cells(0, 4, 16), "├──────────────┤"); });
     Run();
-    EXPECT_EQ(Prog->Commands, (std::vector<std::uint16_t>{cmNew, cmPaste, cmCash}));
+    EXPECT_EQ(App->Commands, (std::vector<std::uint16_t>{cmNew, cmPaste, cmCash}));
 }
 
 TEST_F(MenuTest, HelpContextFollowsTheHighlight) {
     // cmMenu, which a status key gives for F10, opens the bar.
-    Prog->PutEvent(TEvent::Message(evCommand, cmMenu));
-    Screen.Then([&] { EXPECT_EQ(Prog->GetHelpCtx(), hcFile); });
+    App->PutEvent(TEvent::Message(evCommand, cmMenu));
+    Screen.Then([&] { EXPECT_EQ(App->GetHelpCtx(), hcFile); });
     Keys({kbEnter});
     Screen.Then([&] {
-        EXPECT_EQ(Prog->GetHelpCtx(), hcOpen);
+        EXPECT_EQ(App->GetHelpCtx(), hcOpen);
         // The status line follows the menu's context: its hint for Open.
         EXPECT_EQ(Screen.Line(9), " Alt-X Exit  F1 Help  F2 Save │ Open a f");
     });
     Keys({kbDown});
-    Screen.Then([&] { EXPECT_EQ(Prog->GetHelpCtx(), hcNew); });
+    Screen.Then([&] { EXPECT_EQ(App->GetHelpCtx(), hcNew); });
     // F1 becomes cmHelp at the status line; it ends the menu and reaches
     // the application while the context of New is still reported.
     Keys({kbF1});
     Screen.Then([&] {
-        EXPECT_EQ(Prog->GetHelpCtx(), hcNoContext);
+        EXPECT_EQ(App->GetHelpCtx(), hcNoContext);
         EXPECT_EQ(Cells(0, 3, 16), "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒");
         EXPECT_EQ(Screen.AttrAt(1, 0), MenuAttr(Shortcut));
     });
@@ -196,17 +202,17 @@ TEST_F(MenuTest, HelpContextFollowsTheHighlight) {
     // the menu closed has the desktop's context.
     Keys({kbF3, kbF1});
     Run();
-    EXPECT_EQ(Prog->Commands, (std::vector<std::uint16_t>{cmHelp, cmOpen, cmHelp}));
-    EXPECT_EQ(Prog->HelpCtxAtHelp, hcNoContext);
+    EXPECT_EQ(App->Commands, (std::vector<std::uint16_t>{cmHelp, cmOpen, cmHelp}));
+    EXPECT_EQ(App->HelpCtxAtHelp, hcNoContext);
 }
 
 TEST_F(MenuTest, HelpInTheMenuReportsTheEntry) {
     Keys({kbAltE, kbDown, kbF1});
     Run();
-    ASSERT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmHelp});
-    EXPECT_EQ(Prog->HelpCtxAtHelp, hcPaste);
+    ASSERT_EQ(App->Commands, std::vector<std::uint16_t>{cmHelp});
+    EXPECT_EQ(App->HelpCtxAtHelp, hcPaste);
     // The command reached the application without passing GetEvent again.
-    EXPECT_EQ(std::count(Prog->Fetched.begin(), Prog->Fetched.end(), cmHelp), 1);
+    EXPECT_EQ(std::count(App->Fetched.begin(), App->Fetched.end(), cmHelp), 1);
 }
 
 // An application that takes help requests in GetEvent, while the menu that
@@ -228,8 +234,8 @@ TEST_F(HelpInGetEventTest, TheMenuStaysOpen) {
     Screen.Then([&] { EXPECT_EQ(Cells(0, 3, 16), "│ New          │"); });
     Keys({kbEnter});
     Run();
-    EXPECT_EQ(Prog->HelpCtxAtHelp, hcNew);
-    EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmNew});
+    EXPECT_EQ(App->HelpCtxAtHelp, hcNew);
+    EXPECT_EQ(App->Commands, std::vector<std::uint16_t>{cmNew});
 }
 
 // An application that answers help in GetEvent with a modal window run on
@@ -276,7 +282,7 @@ TEST_F(ModalHelpTest, WindowsTakeTheMouseAfterHelpFromAMenu) {
     Screen.Then([&] {
         EXPECT_TRUE(Desktop->GetState(sfSelected | sfFocused));
         EXPECT_TRUE(w->GetState(sfSelected | sfFocused));
-        EXPECT_EQ(Prog->Current, Desktop);
+        EXPECT_EQ(App->Current, Desktop);
     });
     // A drag by the title moves the window.
     Screen.MouseDown(28, 2);
@@ -284,7 +290,7 @@ TEST_F(ModalHelpTest, WindowsTakeTheMouseAfterHelpFromAMenu) {
     Screen.MouseUp(26, 3);
     Run();
     EXPECT_EQ(w->GetBounds(), TRect(16, 2, 36, 8));
-    EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmNew});
+    EXPECT_EQ(App->Commands, std::vector<std::uint16_t>{cmNew});
 }
 
 TEST_F(MenuTest, StatusCommandWhileOpenEndsTheMenu) {
@@ -293,14 +299,14 @@ TEST_F(MenuTest, StatusCommandWhileOpenEndsTheMenu) {
     Keys({kbAltE, kbF2});
     Screen.Then([&] { EXPECT_EQ(Cells(6, 2, 6), "▒▒▒▒▒▒"); });
     Run();
-    EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmSave});
-    EXPECT_EQ(std::count(Prog->Fetched.begin(), Prog->Fetched.end(), cmSave), 1);
+    EXPECT_EQ(App->Commands, std::vector<std::uint16_t>{cmSave});
+    EXPECT_EQ(std::count(App->Fetched.begin(), App->Fetched.end(), cmSave), 1);
 }
 
 TEST_F(MenuTest, QuitWhileOpenEndsTheProgram) {
     Keys({kbAltE, kbAltX});
-    Prog->Run();
-    EXPECT_TRUE(Prog->Commands.empty());
+    App->Run();
+    EXPECT_TRUE(App->Commands.empty());
 }
 
 TEST(MenuTree, FindsHotLettersAndShortcuts) {

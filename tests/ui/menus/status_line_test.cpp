@@ -34,7 +34,7 @@ TEST_F(StatusLineTest, KeysAndClicksGiveCommands) {
     Screen.Then([&] { DisableCommand(cmSave); });
     Screen.Click(24, 9);
     Run();
-    EXPECT_EQ(Prog->Commands, (std::vector<std::uint16_t>{cmSave, cmIndex, cmSave}));
+    EXPECT_EQ(App->Commands, (std::vector<std::uint16_t>{cmSave, cmIndex, cmSave}));
 }
 
 TEST_F(StatusLineTest, FollowsTheFocusedViewsHelpContext) {
@@ -48,7 +48,7 @@ TEST_F(StatusLineTest, FollowsTheFocusedViewsHelpContext) {
     Screen.Then([&] { EXPECT_EQ(Screen.Line(9), " Alt-X Exit  F1 Help  F2 Save           "); });
     Keys({kbEsc, kbF5});
     Run();
-    EXPECT_EQ(Prog->Commands, std::vector<std::uint16_t>{cmClose});
+    EXPECT_EQ(App->Commands, std::vector<std::uint16_t>{cmClose});
 }
 
 TEST(StatusLineAlone, ChoosesTheFirstMatchingDefinition) {

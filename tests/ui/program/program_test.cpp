@@ -1,4 +1,4 @@
-#include "ui/drivers/headless_driver.h"
+#include "support/headless_scenario.h"
 #include "ui/program/desktop.h"
 #include "ui/program/program.h"
 #include "ui/views/window.h"
@@ -11,10 +11,8 @@ struct TTestProgram : TApplication {
     TTestProgram() { InitProgram(); }
 };
 
-struct ProgramTest : ::testing::Test {
-    THeadlessDriver Screen{40, 12};
-    void SetUp() override { SetDriver(&Screen); }
-    void TearDown() override { SetDriver(nullptr); }
+struct ProgramTest : HeadlessScenario<> {
+    ProgramTest() : HeadlessScenario(40, 12) {}
 };
 
 TEST_F(ProgramTest, DesktopAndWindowDraw) {

@@ -1,6 +1,6 @@
 // Event routing in groups: the three phases, positional events, broadcasts
 // answered through Message, command sets, focus and data transfer.
-#include "ui/drivers/headless_driver.h"
+#include "support/headless_scenario.h"
 #include "ui/program/desktop.h"
 #include "ui/program/program.h"
 #include "ui/views/group.h"
@@ -45,13 +45,8 @@ struct TTestApp : TApplication {
     TTestApp() { InitProgram(); }
 };
 
-struct GroupTest : ::testing::Test {
-    THeadlessDriver Screen{80, 25};
-    void SetUp() override {
-        SetDriver(&Screen);
-        Log.clear();
-    }
-    void TearDown() override { SetDriver(nullptr); }
+struct GroupTest : HeadlessScenario<> {
+    void SetUp() override { Log.clear(); }
 };
 
 TEST_F(GroupTest, FocusedEventsGoPreProcessThenFocusedThenPostProcess) {
@@ -277,6 +272,8 @@ TEST_F(GroupTest, EventAvailLooksWithoutWaiting) {
     EXPECT_TRUE(stepRan);
     EXPECT_EQ(e.KeyCode, 'a');
     EXPECT_FALSE(app.EventAvail());
+    app.GetEvent(e); // runs the second step, which queues 'b'
+    EXPECT_EQ(e.KeyCode, 'b');
 }
 
 TEST_F(GroupTest, DestroyingAViewTwiceDestroysItOnce) {

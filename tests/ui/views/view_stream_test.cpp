@@ -29,8 +29,8 @@ TEST_F(ViewStreamTest, AViewIsStoredInItsLayoutWithoutItsRunningState) {
     v.Options = ofSelectable | ofCentered | ofValidate;
     v.EventMask = 0xABCD;
 
-    const TBytes image = StoredBytes(v);
-    EXPECT_EQ(image, (TBytes{
+    const Bytes image = StoredBytes(v);
+    EXPECT_EQ(image, (Bytes{
                          0x64, 0x00,             // otView
                          0xFD, 0xFF, 0x02, 0x00, // Origin -3, 2
                          0x28, 0x00, 0x07, 0x00, // Size 40, 7
@@ -55,7 +55,7 @@ TEST_F(ViewStreamTest, AViewIsStoredInItsLayoutWithoutItsRunningState) {
     EXPECT_EQ(back->Owner, nullptr);
 
     // Running bits found in stored bytes are dropped too.
-    TBytes running = image;
+    Bytes running = image;
     running[18] = 0xFF;
     running[19] = 0x0F;
     const auto fromRunning = LoadAs<TView>(running);
@@ -86,7 +86,7 @@ TEST_F(ViewStreamTest, AWindowComesBackWithItsSubviewsCurrentAndFrame) {
     centred->Origin = {1, 1}; // moved off the centre after it was inserted
     last->Select();           // not the first selectable subview
 
-    const TBytes image = StoredBytes(w);
+    const Bytes image = StoredBytes(w);
     const auto back = LoadAs<TWindow>(image);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Title, "Till");

@@ -1,7 +1,7 @@
 // Windows on the desktop: the frame's look, moving and resizing by keyboard
 // and mouse, the close and zoom icons, window numbers, cycling through the
 // windows, the window commands, terminal resizes and deferred destruction.
-#include "ui/drivers/headless_driver.h"
+#include "support/headless_scenario.h"
 #include "ui/menus/status_line.h"
 #include "ui/program/desktop.h"
 #include "ui/program/program.h"
@@ -28,14 +28,14 @@ TBox BoxOf(const TView* v) {
 
 // The headless screen, also counting the cells the program sends and any
 // sent outside the screen.
-struct TCountingDriver : THeadlessDriver {
-    using THeadlessDriver::THeadlessDriver;
+struct TCountingDriver : TTestScreen {
+    using TTestScreen::TTestScreen;
     void WriteRun(int x, int y, const TCell* cells, int count) override {
         const TPoint s = ScreenSize();
         if (x < 0 || y < 0 || y >= s.Y || x + count > s.X)
             ++Outside;
         Sent += count;
-        THeadlessDriver::WriteRun(x, y, cells, count);
+        TTestScreen::WriteRun(x, y, cells, count);
     }
     int Sent = 0;
     int Outside = 0;
@@ -60,34 +60,15 @@ struct TWindowApp : TApplication {
 
 const TCommandSet WindowCommands{cmClose, cmZoom, cmResize, cmNext, cmPrev};
 
-class WindowScenario : public ::testing::Test {
+class WindowScenario : public ProgramScenario<TWindowApp, TCountingDriver> {
 protected:
-    TCountingDriver Screen{40, 12};
-    std::unique_ptr<TWindowApp> App;
-
-    void SetUp() override {
-        SetDriver(&Screen);
-        App = std::make_unique<TWindowApp>();
-    }
-    void TearDown() override {
-        App.reset();
-        SetDriver(nullptr);
-    }
+    WindowScenario() : ProgramScenario(40, 12) {}
 
     static TWindow* Open(const TRect& r, std::string_view title, std::int16_t number = wnNoNumber) {
         auto* w = new TWindow(r, title, number);
         Desktop->Insert(w);
         return w;
     }
-    void Keys(std::initializer_list<std::uint16_t> keys, std::uint8_t shift = 0) {
-        Screen.Keys(keys, shift);
-    }
-    // Ends the program after the input queued so far and runs it.
-    void Run() {
-        Screen.Interrupt();
-        App->Run();
-    }
-    std::vector<std::string> Rows(const TRect& r) const { return Screen.Rows(r); }
     // The windows' titles from the back to the front; the selected one is
     // marked with a star.
     static std::string Stack() {
@@ -110,13 +91,20 @@ TEST_F(WindowScenario, ActiveAndPassiveFramesWithShadows) {
     Open(TRect(1, 1, 23, 7), "Doc", 1);
     Open(TRect(16, 3, 38, 9), "Notes", 2);
     App->Flush();
+    // clang-format off
     const std::vector<std::string> expected{
-        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒", "▒┌─────── Doc ──1─────┐▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
-        "▒│                    │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒", "▒│              ╔═[■]══ Notes ═2═[↑]═╗▒▒",
-        "▒│              ║                    ║▒▒", "▒│              ║                    ║▒▒",
-        "▒└──────────────║                    ║▒▒", "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║                    ║▒▒",
-        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒╚═══════════════════─┘▒▒", "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+        "▒┌─────── Doc ──1─────┐▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+        "▒│                    │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+        "▒│              ╔═[■]══ Notes ═2═[↑]═╗▒▒",
+        "▒│              ║                    ║▒▒",
+        "▒│              ║                    ║▒▒",
+        "▒└──────────────║                    ║▒▒",
+        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║                    ║▒▒",
+        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒╚═══════════════════─┘▒▒",
+        "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
     };
+    // clang-format on
     EXPECT_EQ(Rows(TRect(0, 1, 40, 11)), expected);
 
     // Frame colours: passive, active, and the icons and resize corner.
@@ -496,12 +484,18 @@ TEST_F(WindowScenario, TerminalResizeLaysOutAgainAndRedrawsEverything) {
         EXPECT_EQ(BoxOf(rel), (TBox{2, 0, 18, 6}));
         EXPECT_EQ(BoxOf(right), (TBox{10, 0, 28, 6}));
         EXPECT_EQ(BoxOf(fixed), (TBox{1, 0, 21, 6}));
+        // clang-format off
         const std::vector<std::string> expected{
-            "                              ", "▒╔═[■]══ Fix ═3═[↑]═╗2─────┐▒▒",
-            "▒║                  ║      │▒▒", "▒║                  ║      │▒▒",
-            "▒║                  ║      │▒▒", "▒║                  ║      │▒▒",
-            "▒╚═════════════════─┘──────┘▒▒", " Alt-F3 Close  F6 Next        ",
+            "                              ",
+            "▒╔═[■]══ Fix ═3═[↑]═╗2─────┐▒▒",
+            "▒║                  ║      │▒▒",
+            "▒║                  ║      │▒▒",
+            "▒║                  ║      │▒▒",
+            "▒║                  ║      │▒▒",
+            "▒╚═════════════════─┘──────┘▒▒",
+            " Alt-F3 Close  F6 Next        ",
         };
+        // clang-format on
         EXPECT_EQ(Rows(TRect(0, 0, 30, 8)), expected);
         // Right's shadow stops at the desktop's edge, above the status line.
         EXPECT_EQ(Screen.AttrAt(28, 6), 0x08);
