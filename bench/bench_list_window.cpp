@@ -3,8 +3,9 @@
 // key list. Each iteration is timed on its own and the medians are printed
 // beside their targets, since a single slow frame is what a user notices.
 //
-// Run with --make-data-file DIR, the program only writes the full data file
-// into DIR and prints its name, for the scripts that time the real program.
+// Run with --make-data-file DIR [N], the program only writes the full data
+// file (or one of its first N receipts) into DIR and prints its name, for
+// the scripts that time the real program.
 #include "full_data_file.h"
 
 #include "app/rcpt_app.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -158,8 +160,8 @@ BENCHMARK(BM_ListPageDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--make-data-file") {
-        TFullDataFile file(argv[2]);
+    if ((argc == 3 || argc == 4) && std::string_view(argv[1]) == "--make-data-file") {
+        TFullDataFile file(argv[2], argc == 4 ? std::atoi(argv[3]) : MaxCollectionSize);
         std::puts(file.Data.c_str());
         return 0;
     }

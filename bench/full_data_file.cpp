@@ -17,7 +17,9 @@
 #include <cstring>
 #include <memory>
 
-TFullDataFile::TFullDataFile(std::string dir) {
+TFullDataFile::TFullDataFile(std::string dir, int receipts) {
+    if (receipts < 0 || receipts > MaxCollectionSize)
+        std::abort();
     RegisterViews();
     RegisterControls();
     RegisterDialogs();
@@ -42,7 +44,7 @@ TFullDataFile::TFullDataFile(std::string dir) {
     if (!c)
         std::abort();
     char text[16];
-    for (int i = 0; i < MaxCollectionSize; ++i) {
+    for (int i = 0; i < receipts; ++i) {
         auto* r = static_cast<TDataRec*>(MemAlloc(sizeof(TDataRec)));
         std::memset(r, 0, sizeof *r);
         std::snprintf(text, sizeof text, "1992/%02d/%02d", 7 + i % 6, 1 + i % 28);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "streams/collection.h"
 #include "support/scratch_dir.h"
 
 #include <memory>
@@ -15,8 +16,10 @@ struct TFullDataFile {
 
     // Registers the stored types a data file needs and writes the file in a
     // new directory under the system's temporary directory, or in dir when
-    // it is given (which is then left in place).
-    explicit TFullDataFile(std::string dir = "");
+    // it is given (which is then left in place). A count of receipts
+    // below the full year's makes a smaller file of the same receipts: the
+    // full year's first ones as they are made, spread over the same months.
+    explicit TFullDataFile(std::string dir = "", int receipts = MaxCollectionSize);
     ~TFullDataFile();
     TFullDataFile(const TFullDataFile&) = delete;
     TFullDataFile& operator=(const TFullDataFile&) = delete;
