@@ -15,12 +15,17 @@ namespace {
 // Not the bytes but the system calls depend on it: a year's journal is a
 // megabyte or two, which a small buffer would write in thousands of calls.
 constexpr std::size_t PrinterBufSize = 64 * 1024;
-constexpr std::size_t MaxLine = 255;
 constexpr std::uint16_t otPrinter = 9001;
 // Long enough for the driver to tell a lone Esc from the start of a key.
 constexpr int EscWaitMs = 60;
 
 TObject* BuildNothing(TStream&) { return nullptr; }
+
+// A line of MaxLine characters or nearly as many loses its line end, or
+// part of it, as the line is cut at MaxLine whole.
+constexpr std::size_t LineEndAfter(std::size_t length) {
+    return std::min<std::size_t>(2, MaxLine - length);
+}
 
 } // namespace
 
@@ -93,12 +98,12 @@ TPrinter::TPrinter(TPrinterPort* port, std::string_view fileName)
 }
 
 TPrinter::TPrinter(TPrinterPort* port, int handle)
-    : TBufStream(handle, PrinterBufSize), Port(port), Label(Port->Destination()),
-      Opened(Status == stOk) {}
+    : TBufStream(handle, 0), Block(PrinterBufSize + MaxLine + 2), Port(port),
+      Label(Port->Destination()), Opened(Status == stOk) {}
 
 TPrinter::TPrinter(int handle, std::string label)
-    : TBufStream(handle, PrinterBufSize), Port(std::make_unique<TPrinterPort>()),
-      Label(std::move(label)), Opened(Status == stOk) {
+    : TBufStream(handle, 0), Block(PrinterBufSize + MaxLine + 2),
+      Port(std::make_unique<TPrinterPort>()), Label(std::move(label)), Opened(Status == stOk) {
     if (Status != stOk)
         Reason = std::strerror(ErrorInfo);
     Port->Adopt(Label);
@@ -112,6 +117,59 @@ void TPrinter::WriteHandle(const void* buf, std::size_t count) {
     const int err = errno;
     Reason = Port->Reason();
     Error(stWriteError, err);
+}
+
+void TPrinter::WriteBlock(std::size_t count) {
+    if (count > 0)
+        TBufStream::DoWrite(Block.data(), count);
+}
+
+// As a buffered stream does it: a full block is written when more bytes
+// come, so that a failure stops the same line as it would there.
+void TPrinter::DoWrite(const void* buf, std::size_t count) {
+    const auto* in = static_cast<const char*>(buf);
+    while (count > 0 && Status == stOk) {
+        if (BlockEnd == PrinterBufSize) {
+            WriteBlock(PrinterBufSize);
+            BlockEnd = 0;
+            continue;
+        }
+        const std::size_t n = std::min(PrinterBufSize - BlockEnd, count);
+        std::memcpy(Block.data() + BlockEnd, in, n);
+        BlockEnd += n;
+        in += n;
+        count -= n;
+    }
+}
+
+void TPrinter::DoFlush() {
+    WriteBlock(BlockEnd);
+    BlockEnd = 0;
+    if (Status == stOk)
+        TBufStream::DoFlush();
+}
+
+std::int64_t TPrinter::DoGetPos() {
+    return TBufStream::DoGetPos() + static_cast<std::int64_t>(BlockEnd);
+}
+
+char* TPrinter::BeginLine() {
+    if (PageFull())
+        Heading();
+    return Block.data() + BlockEnd;
+}
+
+void TPrinter::Take(std::size_t count) {
+    if (Status != stOk)
+        return;
+    BlockEnd += count;
+    if (BlockEnd <= PrinterBufSize)
+        return;
+    // A line past the block: the block goes out and the rest of the line
+    // begins the next one.
+    WriteBlock(PrinterBufSize);
+    BlockEnd -= PrinterBufSize;
+    std::memmove(Block.data(), Block.data() + PrinterBufSize, BlockEnd);
 }
 
 bool TPrinter::Close() {
@@ -147,8 +205,15 @@ bool TPrinter::PageFull() const {
 }
 
 void TPrinter::Put(std::string_view text) {
-    if (Status == stOk)
-        Write(text.data(), text.size());
+    if (Status != stOk)
+        return;
+    // Most of what is put fits the block as it is: a line end, a header.
+    if (text.size() <= PrinterBufSize - BlockEnd) {
+        std::memcpy(Block.data() + BlockEnd, text.data(), text.size());
+        BlockEnd += text.size();
+        return;
+    }
+    Write(text.data(), text.size());
 }
 
 void TPrinter::Heading() {
@@ -185,11 +250,15 @@ void TPrinter::BlankLine() {
 }
 
 void TPrinter::Print(std::string_view s) {
-    if (PageFull())
-        Heading();
-    PrntLine.assign(s.substr(0, MaxLine));
-    PrntLine.append("\r\n", std::min<std::size_t>(2, MaxLine - PrntLine.size()));
-    Put(PrntLine);
+    TPrintLine line(*this);
+    line.Append(s);
+    Print(line);
+}
+
+void TPrinter::Print(TPrintLine& line) {
+    line.Text[line.Size] = '\r';
+    line.Text[line.Size + 1] = '\n';
+    Take(line.Size + LineEndAfter(line.Size));
     if (Status == stOk)
         ++PrntLineCount;
 }

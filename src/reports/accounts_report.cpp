@@ -20,101 +20,130 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // The order of the report is that of the texts a receipt's fields make when
 // joined with '|': account, name, date, amount and, when the addresses are
-// printed, the address. The texts are never built, so that a name or an
-// address holding '|' cannot be taken apart at the wrong place, and a year
-// of receipts is sorted without a copy of each one.
-struct TLineParts {
-    TLineParts(const TDataRec& r, bool withAddress)
-        : Part{FieldText(r.Acct), FieldText(r.Name), FieldText(r.RcptDate), FieldText(r.RcptAmnt),
-               withAddress ? FieldText(r.RcptAddr) : std::string_view()},
-          Count(withAddress ? 5 : 4) {}
+// printed, the address, compared as unsigned bytes, a text before its
+// extensions; receipts whose texts are equal keep the collection's order.
+// Each receipt's key is made once: the first eight bytes of its text packed
+// into a number, by which a stable radix sort orders all of them, and its
+// whole text only when others share those eight bytes.
 
-    std::array<std::string_view, 5> Part;
-    std::size_t Count;
-};
-
-constexpr int EndOfText = -1; // before every byte, so a text comes before its extensions
-constexpr int Separator = '|';
-
-// Reads the joined text of some parts byte by byte, from the start of one
-// of them.
-class TJoinedReader {
-public:
-    TJoinedReader(const TLineParts& parts, std::size_t part) : Parts(parts), Index(part) {}
-
-    int Next() {
-        const std::string_view p = Parts.Part[Index];
-        if (Offset < p.size())
-            return static_cast<unsigned char>(p[Offset++]);
-        if (Index + 1 >= Parts.Count)
-            return EndOfText;
-        ++Index;
-        Offset = 0;
-        return Separator;
-    }
-
-private:
-    const TLineParts& Parts;
-    std::size_t Index;
-    std::size_t Offset = 0;
-};
-
-// True when the joined text of a comes before that of b, comparing
-// unsigned bytes.
-bool JoinedLess(const TLineParts& a, const TLineParts& b) {
-    std::size_t i = 0;
-    // Equal parts, with the separators after them, decide nothing.
-    while (i < a.Count && a.Part[i] == b.Part[i])
-        ++i;
-    if (i == a.Count)
-        return false;
-    // Parts that differ within the shorter one decide as they are.
-    const std::string_view pa = a.Part[i];
-    const std::string_view pb = b.Part[i];
-    const std::size_t n = std::min(pa.size(), pb.size());
-    if (const int c = std::char_traits<char>::compare(pa.data(), pb.data(), n); c != 0)
-        return c < 0;
-    // A part that begins the other one is followed by the separator, which
-    // then meets a byte of the other part (in "AB|" and "ABC|", '|' meets
-    // 'C'), so the texts are read on across the parts.
-    TJoinedReader ra(a, i);
-    TJoinedReader rb(b, i);
-    for (;;) {
-        const int x = ra.Next();
-        const int y = rb.Next();
-        if (x != y)
-            return x < y;
-        if (x == EndOfText)
-            return false;
+// The joined text of a receipt's fields, in the order's sense, appended to
+// out.
+void AppendJoined(std::string& out, const TDataRec& r, bool withAddress) {
+    out += FieldText(r.Acct);
+    out += '|';
+    out += FieldText(r.Name);
+    out += '|';
+    out += FieldText(r.RcptDate);
+    out += '|';
+    out += FieldText(r.RcptAmnt);
+    if (withAddress) {
+        out += '|';
+        out += FieldText(r.RcptAddr);
     }
 }
 
 // A selected receipt with the first eight bytes of its joined text, packed
-// so that comparing the numbers compares those bytes: most receipts are
-// told apart by their account, in one comparison of two numbers.
+// so that comparing the numbers compares those bytes. A text that ends packs
+// zeros, which never order it after a longer one; equal numbers leave the
+// order to the whole texts.
 struct TSortEntry {
     TSortEntry(const TDataRec& r, bool withAddress) : Rec(&r) {
-        const TLineParts parts(r, withAddress);
-        TJoinedReader reader(parts, 0);
-        bool ended = false;
-        for (int i = 0; i < 8; ++i) {
-            const int c = ended ? EndOfText : reader.Next();
-            ended = c == EndOfText;
-            // A text that ends packs zeros, which never order it after a
-            // longer one; equal prefixes are compared whole.
-            Prefix = (Prefix << 8) | static_cast<std::uint64_t>(ended ? 0 : c);
+        const std::string_view parts[] = {FieldText(r.Acct), FieldText(r.Name),
+                                          FieldText(r.RcptDate), FieldText(r.RcptAmnt),
+                                          FieldText(r.RcptAddr)};
+        const std::size_t count = withAddress ? 5 : 4;
+        std::size_t room = 8;
+        for (std::size_t i = 0; i < count && room > 0; ++i) {
+            if (i > 0) {
+                Prefix = (Prefix << 8) | '|';
+                --room;
+            }
+            const std::size_t n = std::min(room, parts[i].size());
+            for (std::size_t j = 0; j < n; ++j)
+                Prefix = (Prefix << 8) | static_cast<unsigned char>(parts[i][j]);
+            room -= n;
         }
+        // Four parts have three separators: some bytes are always packed.
+        Prefix <<= 8 * room;
     }
+    TSortEntry() = default;
 
     std::uint64_t Prefix = 0;
-    const TDataRec* Rec;
+    const TDataRec* Rec = nullptr;
 };
+
+// Orders the entries by their numbers, those with equal numbers kept in
+// their order: a pass for each byte from the last, skipped where every entry
+// has the same byte, as the spaces before a short account number are.
+void RadixSort(std::vector<TSortEntry>& lines) {
+    const std::size_t n = lines.size();
+    if (n < 2)
+        return;
+    std::vector<std::array<std::size_t, 256>> count(8);
+    for (const TSortEntry& e : lines)
+        for (std::size_t b = 0; b < 8; ++b)
+            ++count[b][(e.Prefix >> (8 * b)) & 0xFF];
+    std::vector<TSortEntry> sorted(n);
+    for (std::size_t b = 0; b < 8; ++b) {
+        std::array<std::size_t, 256>& place = count[b];
+        if (place[(lines[0].Prefix >> (8 * b)) & 0xFF] == n)
+            continue;
+        std::size_t at = 0;
+        for (std::size_t& c : place)
+            at += std::exchange(c, at);
+        for (const TSortEntry& e : lines)
+            sorted[place[(e.Prefix >> (8 * b)) & 0xFF]++] = e;
+        lines.swap(sorted);
+    }
+}
+
+// Orders entries of equal numbers by their whole joined texts, equal texts
+// kept in their order.
+void SortByText(std::vector<TSortEntry>::iterator first, std::vector<TSortEntry>::iterator last,
+                bool withAddress) {
+    std::string texts;
+    std::vector<std::size_t> ends;
+    for (auto i = first; i != last; ++i) {
+        AppendJoined(texts, *i->Rec, withAddress);
+        ends.push_back(texts.size());
+    }
+    struct TKeyed {
+        std::string_view Text;
+        const TDataRec* Rec;
+    };
+    std::vector<TKeyed> keyed;
+    std::size_t begin = 0;
+    for (auto i = first; i != last; ++i) {
+        const std::size_t end = ends[keyed.size()];
+        keyed.push_back({std::string_view(texts).substr(begin, end - begin), i->Rec});
+        begin = end;
+    }
+    // string_view compares its bytes unsigned, a text before its extensions.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const TKeyed& a, const TKeyed& b) { return a.Text < b.Text; });
+    for (const TKeyed& k : keyed)
+        (first++)->Rec = k.Rec;
+}
+
+// The receipts in the report's order.
+void SortLines(std::vector<TSortEntry>& lines, bool withAddress) {
+    RadixSort(lines);
+    for (auto first = lines.begin(); first != lines.end();) {
+        auto last = first + 1;
+        while (last != lines.end() && last->Prefix == first->Prefix)
+            ++last;
+        if (last - first > 1)
+            SortByText(first, last, withAddress);
+        first = last;
+    }
+}
 
 // The running state of one report: the totals and the account and amount
 // of the line before. The texts are those of the collection's records,
@@ -164,9 +193,9 @@ void TAccounts::Line(const TDataRec& p, bool last) {
     GrandTotal += a;
     AccountTotal += a;
     if (Has(aoDetail))
-        Printer.Print(DetailLine(acct, name, date, amount));
+        PrintDetailLine(Printer, acct, name, date, amount);
     if (Has(aoAddress) && !addr.empty())
-        Printer.Print(std::string(14, ' ') + std::string(addr));
+        PrintAddressLine(Printer, addr);
     if (last)
         CloseAccount(a);
     LastAmount = a;
@@ -232,13 +261,7 @@ void WriteAccounts(TPrinter& printer, const TDataCollection& collection,
         if (date >= beginDate && date <= endDate && acct >= beginAcct && acct <= endAcct)
             lines.emplace_back(*p, withAddress);
     }
-    // Receipts whose joined texts are equal keep the collection's order.
-    std::stable_sort(
-        lines.begin(), lines.end(), [withAddress](const TSortEntry& a, const TSortEntry& b) {
-            if (a.Prefix != b.Prefix)
-                return a.Prefix < b.Prefix;
-            return JoinedLess(TLineParts(*a.Rec, withAddress), TLineParts(*b.Rec, withAddress));
-        });
+    SortLines(lines, withAddress);
 
     TAccounts report(printer, bits);
     for (std::size_t i = 0; i < lines.size(); ++i)

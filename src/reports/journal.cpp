@@ -60,11 +60,10 @@ void TJournal::QuarterBlock() {
 
 void TJournal::Line(const TDataRec& p) {
     const std::string_view date = FieldText(p.RcptDate);
-    std::string amount(FieldText(p.RcptAmnt));
-    std::erase(amount, ',');
+    const std::string_view amount = FieldText(p.RcptAmnt);
     // An amount that does not read counts in no total and moves no break,
     // but its lines are printed.
-    if (const std::optional<TMoney> a = ReadMoney(amount)) {
+    if (const std::optional<TMoney> a = ReadAmount(amount)) {
         if (date == DayKey) {
             DayTotal += *a;
         } else {
@@ -97,10 +96,9 @@ void TJournal::Line(const TDataRec& p) {
             CategoryTotal[p.GetRcptType()] += *a;
     }
     if (Has(joDetail))
-        Printer.Print(
-            DetailLine(FieldText(p.Acct), FieldText(p.Name), date, FieldText(p.RcptAmnt)));
+        PrintDetailLine(Printer, FieldText(p.Acct), FieldText(p.Name), date, amount);
     if (Has(joAddress))
-        Printer.Print(std::string(14, ' ') + std::string(FieldText(p.RcptAddr)));
+        PrintAddressLine(Printer, FieldText(p.RcptAddr));
 }
 
 void TJournal::Close() {

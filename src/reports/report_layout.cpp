@@ -8,6 +8,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// The common shape of a stored date, 1992/03/07.
+bool IsStoredDate(std::string_view stored) {
+    return stored.size() == 10 && stored[4] == '/' && stored[7] == '/';
+}
+
+} // namespace
+
 std::string Fill(int count, char c) {
     return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
 }
@@ -16,7 +25,7 @@ std::string Fill(int count, char c) {
 // is moved directly, which is what the conversion does with it too: a year's
 // report has a date on every line.
 std::string ModStdDate(std::string_view stored) {
-    if (stored.size() == 10 && stored[4] == '/' && stored[7] == '/') {
+    if (IsStoredDate(stored)) {
         std::string d(stored.substr(5));
         d += '/';
         d += stored.substr(0, 4);
@@ -40,21 +49,43 @@ void SetReportHeaders(TPrinter& printer, std::string_view title, std::string_vie
     printer.Header[4] = " ";
 }
 
-std::string DetailLine(std::string_view acct, std::string_view name, std::string_view date,
-                       std::string_view amount) {
-    std::string line;
-    line.reserve(80);
-    line += acct;
-    line.append(static_cast<std::size_t>(std::max(10 - static_cast<int>(acct.size()), 0)), ' ');
-    line += name;
-    line.append(static_cast<std::size_t>(std::max(38 - static_cast<int>(name.size()), 0)), ' ');
-    line += ModStdDate(date);
-    line.append(static_cast<std::size_t>(std::max(12 - static_cast<int>(date.size()), 0)), ' ');
+void PrintDetailLine(TPrinter& printer, std::string_view acct, std::string_view name,
+                     std::string_view date, std::string_view amount) {
     // The amount right-aligned in 12 columns; a longer one keeps its first 12.
     const std::string_view a = amount.substr(0, 12);
-    line.append(12 - a.size(), ' ');
-    line += a;
-    return line;
+    TPrintLine line(printer);
+    if (acct.size() <= 10 && name.size() <= 38 && IsStoredDate(date)) {
+        // Every field within its column, as the program stores them: the
+        // columns are fixed.
+        line.Blanks(72);
+        line.Place(0, acct);
+        line.Place(10, name);
+        line.Place(48, date.substr(5));
+        line.Place(53, "/");
+        line.Place(54, date.substr(0, 4));
+        line.Place(72 - a.size(), a);
+    } else {
+        // A field too long for its column pushes the ones after it along.
+        line.Append(acct);
+        line.PadTo(10);
+        const std::size_t nameAt = line.size();
+        line.Append(name);
+        line.PadTo(nameAt + 38);
+        line.Append(ModStdDate(date));
+        // The room after the date is counted from the stored text, not the
+        // printed one.
+        line.Append(static_cast<std::size_t>(std::max(12 - static_cast<int>(date.size()), 0)), ' ');
+        line.Append(12 - a.size(), ' ');
+        line.Append(a);
+    }
+    printer.Print(line);
+}
+
+void PrintAddressLine(TPrinter& printer, std::string_view address) {
+    TPrintLine line(printer);
+    line.Append(14, ' ');
+    line.Append(address);
+    printer.Print(line);
 }
 
 std::string TotalLine(std::string_view head, int room, TMoney amount) {

@@ -19,11 +19,15 @@ std::string BusinessNameOf(const TDataCollection& collection);
 void SetReportHeaders(TPrinter& printer, std::string_view title, std::string_view beginDate,
                       std::string_view endDate);
 
-// A receipt's line in the journal layout: the account in columns 1 to 10,
-// the name from column 11, the date month first and the amount as stored,
-// right-aligned to end in column 72.
-std::string DetailLine(std::string_view acct, std::string_view name, std::string_view date,
-                       std::string_view amount);
+// Prints a receipt's line in the journal layout: the account in columns 1
+// to 10, the name from column 11, the date month first and the amount as
+// stored, right-aligned to end in column 72. The line is built in place:
+// a year's report prints one for every receipt.
+void PrintDetailLine(TPrinter& printer, std::string_view acct, std::string_view name,
+                     std::string_view date, std::string_view amount);
+
+// Prints a receipt's address line: the address from column 15.
+void PrintAddressLine(TPrinter& printer, std::string_view address);
 
 // Count characters c, none for a count below 1.
 std::string Fill(int count, char c);

@@ -3,7 +3,10 @@
 #include "util/decimal.h"
 #include "util/str_util.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -69,6 +72,47 @@ std::optional<Units> Scaled(const TDigits& d, long long shift) {
     return n;
 }
 
+// The cents of an amount in the shape the program stores: blanks, a sign, integer digits
+// (commas among them when Commas is set, which the reader would have removed), a point and
+// two decimals, "1,234.50". Nullopt for any other text, which the full reader then takes:
+// the shape is read here without a scan, a copy or a product of 128 bits per digit.
+std::optional<TMoney> ReadPlainAmount(std::string_view s, bool commas) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    if (n < i + 3 || s[n - 3] != '.')
+        return std::nullopt;
+    // Seventeen integer digits and the two decimals fit 64 bits; more take the full reader.
+    constexpr std::size_t MaxDigits = 17;
+    std::uint64_t cents = 0;
+    std::size_t digits = 0;
+    // Too many digits wrap the number around, and are refused after it.
+    for (; i < n - 3; ++i) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(s[i])) - '0';
+        if (d <= 9) {
+            cents = cents * 10 + d;
+            ++digits;
+        } else if (s[i] != ',' || !commas) {
+            return std::nullopt;
+        }
+    }
+    if (digits > MaxDigits)
+        return std::nullopt;
+    const char d1 = s[n - 2];
+    const char d2 = s[n - 1];
+    if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9')
+        return std::nullopt;
+    cents = cents * 100 + static_cast<std::uint64_t>((d1 - '0') * 10 + (d2 - '0'));
+    const Units units = static_cast<Units>(cents) * TMoney::UnitsPerCent;
+    return TMoney::FromUnits(negative ? -units : units);
+}
+
 } // namespace
 
 TMoney TMoney::FromCents(std::int64_t cents) noexcept { return FromUnits(cents * UnitsPerCent); }
@@ -76,30 +120,45 @@ TMoney TMoney::FromCents(std::int64_t cents) noexcept { return FromUnits(cents *
 Str255 TMoney::Text() const {
     const bool negative = Value < 0;
     const Units magnitude = negative ? -Value : Value;
-    Units cents = magnitude / UnitsPerCent;
-    if (magnitude % UnitsPerCent >= UnitsPerCent / 2)
-        ++cents;
+    // Every amount a receipt can hold, and the sums of most reports, fit 64 bits of units,
+    // whose division costs a fraction of the 128-bit one.
+    Units cents;
+    if (magnitude <= static_cast<Units>(UINT64_MAX)) {
+        const auto m = static_cast<std::uint64_t>(magnitude);
+        constexpr auto perCent = static_cast<std::uint64_t>(UnitsPerCent);
+        cents = m / perCent + (m % perCent >= perCent / 2 ? 1 : 0);
+    } else {
+        cents = magnitude / UnitsPerCent + (magnitude % UnitsPerCent >= UnitsPerCent / 2 ? 1 : 0);
+    }
     // An amount that rounds to no cents has no sign.
     const bool minus = negative && cents != 0;
 
-    // The digits are written from the last, two decimals and at least one integer digit.
+    // The digits are written from the last, two decimals and at least one integer digit;
+    // once fewer than 2^64 cents are left, in 64 bits.
     char buf[48];
     std::size_t len = 0;
-    for (int place = 0; place < 3 || cents != 0; ++place) {
+    int place = 0;
+    for (; cents > static_cast<Units>(UINT64_MAX); ++place) {
         if (place == 2)
             buf[len++] = '.';
         buf[len++] = static_cast<char>('0' + static_cast<int>(cents % 10));
         cents /= 10;
     }
-    Str255 text;
+    for (auto c = static_cast<std::uint64_t>(cents); place < 3 || c != 0; ++place) {
+        if (place == 2)
+            buf[len++] = '.';
+        buf[len++] = static_cast<char>('0' + static_cast<int>(c % 10));
+        c /= 10;
+    }
     if (minus)
-        text += '-';
-    while (len > 0)
-        text += buf[--len];
-    return text;
+        buf[len++] = '-';
+    std::reverse(buf, buf + len);
+    return Str255(std::string_view(buf, len));
 }
 
 std::optional<TMoney> ReadMoney(std::string_view s) {
+    if (const std::optional<TMoney> plain = ReadPlainAmount(s, false))
+        return plain;
     const TDecimalScan scan = ScanDecimal(s);
     if (!scan.Complete)
         return std::nullopt;
@@ -111,13 +170,14 @@ std::optional<TMoney> ReadMoney(std::string_view s) {
     return TMoney::FromUnits(scan.Negative ? -*units : *units);
 }
 
-TMoney DollarMoney(std::string_view s) {
-    // A short text on the stack: money texts are 12 characters at most.
-    TStr<12> t;
-    for (const char c : s.substr(0, 12))
-        if (c != ',')
-            t += c;
-    return ReadMoney(t).value_or(TMoney{});
+std::optional<TMoney> ReadAmount(std::string_view s) {
+    if (const std::optional<TMoney> plain = ReadPlainAmount(s, true))
+        return plain;
+    std::string digits(s);
+    std::erase(digits, ',');
+    return ReadMoney(digits);
 }
+
+TMoney DollarMoney(std::string_view s) { return ReadAmount(s.substr(0, 12)).value_or(TMoney{}); }
 
 Str255 MoneyStr(TMoney m) { return DollarStr(m.Text()); }

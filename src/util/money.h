@@ -61,9 +61,12 @@ private:
 // magnitude, once rounded, is 1e20 or more.
 std::optional<TMoney> ReadMoney(std::string_view s);
 
-// Exactly what Dollar reads, held exactly: the first 12 characters, commas removed, read by
-// ReadMoney. An unreadable text gives 0, and so does one of 1e20 or more (only an exponent
-// reaches that in 12 characters), which no amount of this program can be.
+// A stored amount ("1,234.50"): the text with its commas removed, read by ReadMoney.
+std::optional<TMoney> ReadAmount(std::string_view s);
+
+// Exactly what Dollar reads, held exactly: the first 12 characters read by ReadAmount. An
+// unreadable text gives 0, and so does one of 1e20 or more (only an exponent reaches that in 12
+// characters), which no amount of this program can be.
 TMoney DollarMoney(std::string_view s);
 
 // The text a report prints for a computed amount: DollarStr(m.Text()), "1,250.00".

@@ -286,18 +286,23 @@ TEST_F(AccountsReportTest, TextsHoldingTheSeparatorPrintWholeInJoinedOrder) {
 // becomes the page break.
 // Short texts from a few characters, the separator among them, so that
 // accounts, names and addresses often begin one another: the order of the
-// printed lines is that of the joined texts sorted as plain bytes.
+// printed lines is that of the joined texts sorted as plain bytes. Bytes
+// above 127 sort after the rest, and a zero byte after a text's end.
 TEST_F(AccountsReportTest, TheOrderIsThatOfTheJoinedTextsWhateverTheyHold) {
     std::mt19937 random(12345);
+    std::string_view chars;
     auto text = [&](std::size_t most) {
-        static constexpr std::string_view Chars = "1|A a";
         std::string t(random() % (most + 1), ' ');
         for (char& c : t)
-            c = Chars[random() % Chars.size()];
+            c = chars[random() % chars.size()];
         return t;
     };
-    for (const bool withAddress : {false, true}) {
+    using namespace std::string_view_literals;
+    for (const auto& [alphabet, withAddress] :
+         {std::pair{"1|A a"sv, false}, std::pair{"1|A a"sv, true},
+          std::pair{"1|A\0\x80\xFE"sv, false}, std::pair{"1|A\0\x80\xFE"sv, true}}) {
         SCOPED_TRACE(withAddress);
+        chars = alphabet;
         auto c = Collection({});
         std::vector<std::pair<std::string, std::string>> expected; // joined text, amount
         for (int i = 0; i < 300; ++i) {

@@ -48,6 +48,30 @@ TEST_F(JournalTest, DetailLinesInCollectionOrderAndTheTotal) {
     // clang-format on
 }
 
+// Fields that fill their columns or leave them empty, and a stored date of
+// another shape, printed as the date conversion writes it: each field keeps
+// its column.
+TEST_F(JournalTest, DetailLinesKeepTheirColumnsWhateverTheFieldsHold) {
+    const std::string name35(35, 'N');
+    const auto c = Collection({
+        Rcpt("1992/07/01", "123456", name35, "1,234,567.89"),
+        Rcpt("1992/07/02", "", "", "1.00"),
+        Rcpt("1992/07/03", "     1", "A", ""),
+        Rcpt("1992/7/4", "     2", "Short Date", "2.00"),
+    });
+    EXPECT_EQ(Journal(*c, joDetail),
+              Header +
+                  Lines({
+                      "123456    " + name35 + "   07/01/1992  1,234,567.89",
+                      "                                                07/02/1992          1.00",
+                      "     1    A                                     07/03/1992              ",
+                      "     2    Short Date                            7/4/1992            2.00",
+                      "",
+                      "     Total ................................................ 1,234,570.89",
+                  }) +
+                  ClosingLine);
+}
+
 TEST_F(JournalTest, EverySubtotalInItsOrder) {
     const auto c = Collection({
         Rcpt("1992/07/15", "    42", "Jane Doe", "10.00", CashSale, Cash, "12 Main St"),

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 // Failures show the amount, not its bytes.
 void PrintTo(TMoney m, std::ostream* os) {
@@ -175,6 +176,138 @@ TEST(MoneyTest, TextRoundsToTheCentHalfAwayFromZero) {
         SCOPED_TRACE(x);
         EXPECT_EQ(ReadMoney(RealStr(x, 0, 10))->Text(), RealStr(x, 0, 2).View());
     }
+}
+
+// Amounts held in more than 64 bits, of units or of cents, are written by the
+// long division; those below by the short one.
+TEST(MoneyTest, TextIsTheSameEitherSideOf64Bits) {
+    const Units two64 = Units{1} << 64;
+    const struct {
+        Units Value;
+        const char* Text;
+    } cases[] = {
+        {two64 - 1, "1844674407.37"},
+        {two64, "1844674407.37"},
+        {two64 + 1, "1844674407.37"},
+        {-two64, "-1844674407.37"},
+        // Halfway between cents, 1844674407.365 just below 2^64 units and
+        // 1844674407.375 just above.
+        {two64 - 59'551'616, "1844674407.37"},
+        {two64 + 40'448'384, "1844674407.38"},
+        {-(two64 + 40'448'384), "-1844674407.38"},
+        // Cents either side of 2^64.
+        {(two64 - 1) * TMoney::UnitsPerCent, "184467440737095516.15"},
+        {two64 * TMoney::UnitsPerCent, "184467440737095516.16"},
+        {(two64 + 1) * TMoney::UnitsPerCent, "184467440737095516.17"},
+        {-(two64 + 1) * TMoney::UnitsPerCent, "-184467440737095516.17"},
+        {(two64 - 1) * TMoney::UnitsPerCent + TMoney::UnitsPerCent / 2, "184467440737095516.16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(TMoney::FromUnits(c.Value).Text(), c.Text);
+    }
+}
+
+// The value of a text without an exponent by the full reader alone: an
+// exponent of 0 changes no value, and no text with an exponent has the
+// shape of a stored amount.
+std::optional<TMoney> ReadInFull(std::string_view s) { return ReadMoney(std::string(s) + "e0"); }
+
+std::string WithoutCommas(std::string_view s) {
+    std::string t(s);
+    std::erase(t, ',');
+    return t;
+}
+
+void ExpectReadersAgree(std::string_view s) {
+    SCOPED_TRACE("\"" + std::string(s) + "\"");
+    EXPECT_EQ(ReadMoney(s), ReadInFull(s));
+    EXPECT_EQ(ReadAmount(s), ReadInFull(WithoutCommas(s)));
+    EXPECT_EQ(DollarMoney(s), ReadInFull(WithoutCommas(s.substr(0, 12))).value_or(TMoney{}));
+}
+
+// Stored amounts read the short way where they have the common shape, and
+// by the full reader otherwise: both give every text the same value.
+TEST(MoneyTest, StoredAmountsReadTheSameTheShortWayAndTheFullWay) {
+    const std::string texts[] = {
+        // The common shape and its near misses.
+        "1,234.50",
+        "1234.50",
+        "0.00",
+        ".50",
+        "-.50",
+        "+.50",
+        ",.50",
+        "-1,234.50",
+        "+1,234.50",
+        "   1,234.50",
+        "  -0.01",
+        "-0.00",
+        "1,2,3.45",
+        ",,1.00",
+        "-,5.00",
+        ",-5.00",
+        " ,5.00",
+        ", 5.00",
+        "- 5.00",
+        "1,234.5",
+        "1,234.",
+        "1,234",
+        "1234",
+        "1,234.500",
+        "1.2,3",
+        "1,234.5,0",
+        "1,234.,50",
+        "12.3a",
+        "a2.34",
+        "1.2.34",
+        "1,234.50 ",
+        " ",
+        "",
+        ".",
+        "-.",
+        ".5",
+        "5.",
+        "--1.00",
+        "+-1.00",
+        "1\t.00",
+        "\xFF"
+        "1.00",
+        // Many digits: past 64 bits of cents, and to 1e20 dollars and beyond.
+        "12345678901234567.89",
+        "123456789012345678.90",
+        "99999999999999999.99",
+        "999999999999999999.99",
+        "9999999999999999999.99",
+        "99999999999999999999.99",
+        "100000000000000000000.00",
+        "-99999999999999999999.99",
+        "00000000000000000000000001.00",
+        "9,999,999,999,999,999,999.99",
+        "18446744073709551615.00",
+        "1844674407370955161.60",
+        // Past the 12 characters that Dollar reads.
+        "12,345,678.91",
+        "123,456,789.12",
+        "1,234,567,890.12",
+    };
+    for (const std::string& s : texts)
+        ExpectReadersAgree(s);
+
+    // Every short text of the characters that make or break the shape.
+    constexpr std::string_view Chars = "019,.-+ ";
+    std::string s;
+    const auto sweep = [&](auto&& self, std::size_t left) -> void {
+        ExpectReadersAgree(s);
+        if (left == 0)
+            return;
+        for (const char c : Chars) {
+            s.push_back(c);
+            self(self, left - 1);
+            s.pop_back();
+        }
+    };
+    sweep(sweep, 6);
 }
 
 TEST(MoneyTest, SumsThatDriftInBinaryRealsAreExact) {
