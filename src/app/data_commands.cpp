@@ -4,9 +4,9 @@
 #include "app/command_exit.h"
 #include "app/command_words.h"
 #include "app/file_commands.h"
+#include "app/new_file_stream.h"
 #include "app/rcpt_app.h"
 #include "app/receipt_csv.h"
-#include "app/new_file_stream.h"
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "database/form.h"
@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -131,13 +132,16 @@ std::unique_ptr<TForm> FormOf(const std::string& name, TDataFileContents& data) 
     return form;
 }
 
-// Writes text to the file name, whole or not at all, or to the standard
-// output when name is empty; false, said on the standard error, when it
-// cannot.
-bool WriteOut(const std::string& name, const std::string& text) {
+// Writes what produce hands its writer to the file name, whole or not at
+// all, or to the standard output when name is empty; false, said on the
+// standard error, when it cannot.
+bool WriteOut(const std::string& name,
+              const std::function<bool(const std::function<bool(std::string_view)>&)>& produce) {
     TOutputFile file;
     const int fd = name.empty() ? STDOUT_FILENO : file.Open(name);
-    bool ok = fd >= 0 && WriteAll(fd, text.data(), text.size());
+    bool ok = fd >= 0 && produce([fd](std::string_view piece) {
+                  return WriteAll(fd, piece.data(), piece.size());
+              });
     if (ok && !name.empty())
         ok = file.Commit();
     const int failure = ok ? 0 : errno;
@@ -165,7 +169,10 @@ int ExportCommand(int argc, char** argv) {
         return Refused;
     if (!OutputSparesData(words.Output, name, "the export"))
         return Refused;
-    return WriteOut(words.Output, ReceiptsCsv(*data->Collection, *form)) ? 0 : OutputFailed;
+    const auto produce = [&](const std::function<bool(std::string_view)>& write) {
+        return WriteReceiptsCsv(*data->Collection, *form, write);
+    };
+    return WriteOut(words.Output, produce) ? 0 : OutputFailed;
 }
 
 // A CSV file read piece by piece, as the reader's source: a pipe or a
@@ -174,6 +181,7 @@ int ExportCommand(int argc, char** argv) {
 struct TCsvFile {
     int Fd = -1;
     int Failure = 0;
+    std::size_t Size = 0; // of a regular file, 0 for anything else
 
     TCsvFile() = default;
     TCsvFile(const TCsvFile&) = delete;
@@ -188,10 +196,14 @@ struct TCsvFile {
     bool Open(const std::string& name) {
         Fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
-        if (Fd >= 0 && ::fstat(Fd, &st) == 0 && S_ISDIR(st.st_mode))
+        const bool stated = Fd >= 0 && ::fstat(Fd, &st) == 0;
+        if (stated && S_ISDIR(st.st_mode)) {
             errno = EISDIR;
-        else if (Fd >= 0)
+        } else if (Fd >= 0) {
+            if (stated && S_ISREG(st.st_mode))
+                Size = static_cast<std::size_t>(st.st_size);
             return true;
+        }
         Complain(name + ": " + std::strerror(errno));
         return false;
     }
@@ -234,9 +246,13 @@ int ImportCommand(int argc, char** argv) {
     // refused together, however many there are.
     const auto room = static_cast<std::size_t>(std::max(MaxCollectionSize - collection.Count, 0));
     TCsvReader reader([&csv](char* buf, std::size_t size) { return csv.Read(buf, size); });
+    // A row of a receipt is seldom shorter than this; a file of shorter
+    // rows grows the rows as it is read.
+    constexpr std::size_t ShortRow = 64;
     const TCsvReceipts read = ReadReceiptsCsv(
         reader, csvName, *form,
-        [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); }, room);
+        [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); }, room,
+        csv.Size / ShortRow);
     if (csv.Failure != 0) {
         Complain(csvName + ": " + std::strerror(csv.Failure) + "; nothing was added");
         return Refused;

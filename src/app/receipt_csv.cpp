@@ -47,17 +47,47 @@ std::vector<std::string> ChoiceTexts(TForm& form, std::size_t offset) {
     return texts;
 }
 
-std::string ChoiceText(const std::vector<std::string>& texts, std::uint16_t value) {
-    return value < texts.size() ? texts[value] : std::to_string(value);
+void AppendChoiceText(std::string& out, const std::vector<std::string>& texts,
+                      std::uint16_t value) {
+    if (value < texts.size())
+        AppendCsvField(out, texts[value]);
+    else
+        out += std::to_string(value);
 }
 
-// A stored amount without its separators, with two decimals; a text that
-// is no amount stays as it is.
-std::string PlainAmount(std::string_view stored) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a text without separators is its own money text: an optional
+// minus, a whole part without leading zeros, a point and two decimals, and
+// not -0.00 (the money text of zero has no sign).
+bool IsMoneyText(std::string_view t) {
+    const bool minus = t.starts_with('-');
+    if (minus)
+        t.remove_prefix(1);
+    if (t.size() < 4 || t[t.size() - 3] != '.' || !IsDigit(t[t.size() - 2]) || !IsDigit(t.back()))
+        return false;
+    const std::string_view whole = t.substr(0, t.size() - 3);
+    if (!std::all_of(whole.begin(), whole.end(), IsDigit) ||
+        (whole.size() > 1 && whole.front() == '0'))
+        return false;
+    return !minus || t.find_first_not_of("0.") != std::string_view::npos;
+}
+
+// Appends a stored amount without its separators, with two decimals; a text
+// that is no amount stays as it is. An amount as the form stores it is
+// already its money text once its commas are gone, and is not read again.
+void AppendPlainAmount(std::string& out, std::string_view stored) {
     std::string digits(stored);
     std::erase(digits, ',');
+    if (IsMoneyText(digits)) {
+        out += digits;
+        return;
+    }
     const std::optional<TMoney> m = ReadMoney(digits);
-    return m ? m->Text().Str() : Cp437ToUtf8(stored);
+    if (m)
+        out += m->Text().View();
+    else
+        AppendCsvField(out, Cp437ToUtf8(stored));
 }
 
 std::string PlainDate(std::string_view stored) {
@@ -72,28 +102,68 @@ std::string_view WithoutLeadingBlanks(std::string_view s) {
     return s;
 }
 
+// Appends a stored text as a CSV field in UTF-8, a date's slashes as
+// hyphens. The text is turned at the end of out, and is written again in
+// quotes only when it needs them (in scratch on the way), which few do.
+void AppendTextField(std::string& out, std::string_view stored, std::string& scratch,
+                     bool date = false) {
+    const std::size_t start = out.size();
+    AppendCp437AsUtf8(out, stored);
+    if (date)
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '/', '-');
+    const std::string_view field = std::string_view(out).substr(start);
+    if (!NeedsCsvQuotes(field))
+        return;
+    scratch.assign(field);
+    out.resize(start);
+    AppendCsvField(out, scratch);
+}
+
 } // namespace
 
-std::string ReceiptsCsv(const TDataCollection& collection, TForm& form) {
+bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
+                      const std::function<bool(std::string_view)>& write) {
+    // A piece is written once it passes this; a line is far shorter.
+    constexpr std::size_t Piece = 60 * 1024;
     const std::vector<std::string> categories = ChoiceTexts(form, offsetof(TDataRec, RcptType));
     const std::vector<std::string> payments = ChoiceTexts(form, offsetof(TDataRec, PaidBy));
     std::string out;
-    out.reserve(static_cast<std::size_t>(collection.Count) * 96 + CsvColumns.size() + 2);
+    out.reserve(Piece + 4096);
     out += CsvColumns;
     out += "\r\n";
-    std::array<std::string, 7> fields;
+    std::string scratch;
     for (int i = 0; i < collection.Count; ++i) {
         const auto& r = *static_cast<const TDataRec*>(collection.Items[i]);
-        fields[0] = PlainDate(FieldText(r.RcptDate));
-        fields[1] = Cp437ToUtf8(WithoutLeadingBlanks(FieldText(r.Acct)));
-        fields[2] = Cp437ToUtf8(FieldText(r.Name));
-        fields[3] = PlainAmount(FieldText(r.RcptAmnt));
-        fields[4] = Cp437ToUtf8(FieldText(r.RcptAddr));
-        fields[5] = ChoiceText(categories, r.GetRcptType());
-        fields[6] = ChoiceText(payments, r.GetPaidBy());
-        AppendCsvRecord(out, {fields.begin(), fields.end()});
+        AppendTextField(out, FieldText(r.RcptDate), scratch, true);
+        out += ',';
+        AppendTextField(out, WithoutLeadingBlanks(FieldText(r.Acct)), scratch);
+        out += ',';
+        AppendTextField(out, FieldText(r.Name), scratch);
+        out += ',';
+        AppendPlainAmount(out, FieldText(r.RcptAmnt));
+        out += ',';
+        AppendTextField(out, FieldText(r.RcptAddr), scratch);
+        out += ',';
+        AppendChoiceText(out, categories, r.GetRcptType());
+        out += ',';
+        AppendChoiceText(out, payments, r.GetPaidBy());
+        out += "\r\n";
+        if (out.size() >= Piece) {
+            if (!write(out))
+                return false;
+            out.clear();
+        }
     }
-    return out;
+    return out.empty() || write(out);
+}
+
+std::string ReceiptsCsv(const TDataCollection& collection, TForm& form) {
+    std::string text;
+    WriteReceiptsCsv(collection, form, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
 }
 
 namespace {
@@ -200,9 +270,14 @@ public:
         std::string message;
         for (std::size_t i = 0; i < Order.size(); ++i) {
             const TField& field = Fields[i];
-            std::string why = "the receipt form has no such field";
+            // One string for the reasons of all fields, so that a field taken
+            // costs no allocation. No reason given: the form has no such field.
+            std::string& why = Why;
+            why.clear();
             if (field.Control && field.Taker.TakeText(rec.Fields[i], bytes + Order[i]->Offset, why))
                 continue;
+            if (why.empty())
+                why = "the receipt form has no such field";
             why += field.Hint;
             message += (message.empty() ? "" : "; ") + std::string(Order[i]->Name) + " " +
                        Shown(rec.Fields[i]) + ": " + why;
@@ -252,6 +327,7 @@ private:
     std::size_t MaxRows;
     std::vector<const TColumn*> Order; // the columns as the first line names them
     std::vector<TField> Fields;        // the form's field of each
+    std::string Why;                   // why a field refuses its value
 };
 
 } // namespace
@@ -268,8 +344,9 @@ TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TFo
 
 TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm& form,
                              const std::function<void(const std::string&)>& refuse,
-                             std::size_t maxRows) {
+                             std::size_t maxRows, std::size_t expectedRows) {
     TCsvReceipts result;
+    result.Rows.reserve(std::min(expectedRows, maxRows));
     TRowReader rows(csvName, form, result, refuse, maxRows);
     TCsvRecord rec;
     bool header = true;
@@ -299,43 +376,92 @@ TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm
     return result;
 }
 
+namespace {
+
+// The sort keys of records, built once each and kept side by side in one text.
+class TSortKeys {
+public:
+    explicit TSortKeys(const TDataCollection& collection) : Collection(collection) {}
+
+    struct TKey {
+        std::size_t Start, Size;
+        void* Rec; // the record, or where it is to go
+    };
+
+    // Room for the keys of receipts, which are 16 bytes: the date and the account.
+    void Reserve(std::size_t records) { Text.reserve(records * 16); }
+
+    TKey Add(const void* rec, void* place) {
+        const std::size_t start = Text.size();
+        Collection.AppendSortKey(rec, Text);
+        return {start, Text.size() - start, place};
+    }
+
+    // Whether a sorts before b, as the collection's Compare finds.
+    bool Before(const TKey& a, const TKey& b) const { return View(a) < View(b); }
+
+private:
+    std::string_view View(const TKey& k) const { return {Text.data() + k.Start, k.Size}; }
+
+    const TDataCollection& Collection;
+    std::string Text;
+};
+
+} // namespace
+
 bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& rows) {
     const std::size_t total = static_cast<std::size_t>(collection.Count) + rows.size();
     if (total > static_cast<std::size_t>(MaxCollectionSize) ||
         collection.ItemSize != sizeof(TDataRec))
         return false;
-    std::vector<void*> added;
+    if (rows.empty())
+        return true;
+    // Each key is built once, not twice for every comparison; the order is
+    // that of the collection's Compare all the same.
+    TSortKeys keys(collection);
+    std::vector<TSortKeys::TKey> added;
+    std::vector<TSortKeys::TKey> held;
+    std::vector<void*> merged;
+    keys.Reserve(total);
     added.reserve(rows.size());
-    for (const TDataRec& r : rows) {
-        void* block = MemAlloc(sizeof r);
-        if (!block || LowMemory()) {
-            MemFree(block);
-            for (void* p : added)
-                MemFree(p);
-            return false;
-        }
-        std::memcpy(block, &r, sizeof r);
-        added.push_back(block);
+    held.reserve(static_cast<std::size_t>(collection.Count));
+    merged.reserve(total);
+    for (const TDataRec& r : rows)
+        added.push_back(keys.Add(&r, const_cast<TDataRec*>(&r)));
+    for (int i = 0; i < collection.Count; ++i)
+        held.push_back(keys.Add(collection.Items[i], collection.Items[i]));
+    // The new records share one block.
+    unsigned char* const block = collection.NewRecordBlock(static_cast<int>(rows.size()));
+    if (!block)
+        return false;
+    if (collection.Limit < static_cast<int>(total))
+        collection.SetLimit(static_cast<int>(total));
+    if (collection.Limit < static_cast<int>(total)) {
+        collection.DropRecordBlock(block);
+        return false;
     }
-    const auto before = [&collection](const void* a, const void* b) {
-        return collection.Compare(a, b) < 0;
+    const auto before = [&keys](const TSortKeys::TKey& a, const TSortKeys::TKey& b) {
+        return keys.Before(a, b);
     };
     // Rows come sorted more often than not: an export, a bank's statement.
     if (!std::is_sorted(added.begin(), added.end(), before))
         std::stable_sort(added.begin(), added.end(), before);
+    // The block holds the new records in key order.
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        void* const place = block + i * sizeof(TDataRec);
+        std::memcpy(place, added[i].Rec, sizeof(TDataRec));
+        added[i].Rec = place;
+    }
     // Merging takes from the first range (the new rows) until the second
     // holds a record that sorts before, so new rows go before held records
     // of an equal key.
-    std::vector<void*> merged(total);
-    std::merge(added.begin(), added.end(), collection.Items, collection.Items + collection.Count,
-               merged.begin(), before);
-    if (collection.Limit < static_cast<int>(total))
-        collection.SetLimit(static_cast<int>(total));
-    if (collection.Limit < static_cast<int>(total)) {
-        for (void* p : added)
-            MemFree(p);
-        return false;
-    }
+    std::size_t a = 0;
+    std::size_t h = 0;
+    while (a < added.size() || h < held.size())
+        if (h == held.size() || (a < added.size() && !before(held[h], added[a])))
+            merged.push_back(added[a++].Rec);
+        else
+            merged.push_back(held[h++].Rec);
     std::copy(merged.begin(), merged.end(), collection.Items);
     collection.Count = static_cast<int>(total);
     return true;

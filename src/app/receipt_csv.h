@@ -24,6 +24,11 @@ inline constexpr std::string_view CsvColumns = "date,account,name,amount,address
 // damaged record) is written as it is stored, or as a number for a choice
 // the form lacks, so that nothing is lost and an import refuses it.
 std::string ReceiptsCsv(const TDataCollection& collection, TForm& form);
+// The same text handed to write in pieces of whole lines, each some tens of
+// kilobytes, so that a year of receipts is never held whole; false as soon
+// as write returns false.
+bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
+                      const std::function<bool(std::string_view)>& write);
 
 // The receipts of a CSV text, each row checked as the form checks what is
 // typed into it (see TTextTaker). The first line names the columns, in
@@ -41,10 +46,11 @@ TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TFo
 // The same from a reader, such as one on a file read piece by piece: each
 // refusal is handed to refuse as it is found instead of kept in Errors, and
 // Rows keeps at most maxRows rows, so that memory does not grow with what
-// would be refused as a whole.
+// would be refused as a whole. Room for expectedRows rows (no more than
+// maxRows) is made at the start, so that Rows need not grow by steps.
 TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm& form,
                              const std::function<void(const std::string&)>& refuse,
-                             std::size_t maxRows);
+                             std::size_t maxRows, std::size_t expectedRows = 0);
 
 // Adds copies of the rows to a collection of 112-byte receipt records, each
 // at its key's place: rows of equal keys in the order given, before the

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 const TStreamRec RDataCollection{otDataCollection, TDataCollection::Build, "TDataCollection"};
@@ -54,6 +55,9 @@ TDataCollection::~TDataCollection() {
     // reach any more.
     FreeAll();
     MemFree(Block);
+    // Records taken out and never freed live as long as the collection.
+    for (const TRecordBlock& b : AddedBlocks)
+        MemFree(b.Data);
 }
 
 std::string_view TDataCollection::TextAt(const void* rec, std::size_t ofs) const {
@@ -78,8 +82,10 @@ int TDataCollection::Compare(const void* key1, const void* key2) const {
         const std::int32_t y = LongKeyOf(key2);
         return x < y ? -1 : x > y ? 1 : 0;
     }
-    TKeyText textA{};
-    TKeyText textB{};
+    // AppendText reads only the length byte of what it has not written.
+    TKeyText textA;
+    TKeyText textB;
+    textA[0] = textB[0] = 0;
     AppendText(textA, TextAt(key1, 0));
     AppendText(textB, TextAt(key2, 0));
     if (Key2Ofs != 0) {
@@ -87,6 +93,48 @@ int TDataCollection::Compare(const void* key1, const void* key2) const {
         AppendText(textB, TextAt(key2, Key2Ofs));
     }
     return TStringCollection::Compare(textA, textB);
+}
+
+void TDataCollection::AppendSortKey(const void* rec, std::string& out) const {
+    if (KeyType == LongIntKey) {
+        // Big-endian with the sign bit turned over: the bytes then order as the numbers.
+        const std::uint32_t v = static_cast<std::uint32_t>(LongKeyOf(rec)) ^ 0x80000000U;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xFF);
+        return;
+    }
+    // The text Compare builds, without its length byte.
+    TKeyText key;
+    key[0] = 0;
+    AppendText(key, TextAt(rec, 0));
+    if (Key2Ofs != 0)
+        AppendText(key, TextAt(rec, Key2Ofs));
+    out.append(reinterpret_cast<const char*>(key + 1), key[0]);
+}
+
+unsigned char* TDataCollection::NewRecordBlock(int count) {
+    if (count <= 0 || LowMemory())
+        return nullptr;
+    const std::size_t size = static_cast<std::size_t>(count) * ItemSize;
+    auto* data = static_cast<unsigned char*>(MemAlloc(size));
+    if (!data)
+        return nullptr;
+    try {
+        AddedBlocks.push_back({data, size, count});
+    } catch (const std::bad_alloc&) {
+        MemFree(data);
+        return nullptr;
+    }
+    return data;
+}
+
+void TDataCollection::DropRecordBlock(unsigned char* block) {
+    const auto it = std::find_if(AddedBlocks.begin(), AddedBlocks.end(),
+                                 [block](const TRecordBlock& b) { return b.Data == block; });
+    if (it == AddedBlocks.end())
+        return;
+    MemFree(it->Data);
+    AddedBlocks.erase(it);
 }
 
 void TDataCollection::Error(int code, int info) {
@@ -105,7 +153,16 @@ bool TDataCollection::InBlock(const void* item) const {
 void TDataCollection::FreeItem(void* item) {
     ForgetFoundRecord(item);
     if (!InBlock(item)) {
-        MemFree(item);
+        const auto* p = static_cast<const unsigned char*>(item);
+        const auto added =
+            std::find_if(AddedBlocks.begin(), AddedBlocks.end(),
+                         [p](const TRecordBlock& b) { return p >= b.Data && p < b.Data + b.Size; });
+        if (added == AddedBlocks.end()) {
+            MemFree(item);
+        } else if (--added->Records == 0) {
+            MemFree(added->Data);
+            AddedBlocks.erase(added);
+        }
         return;
     }
     // The block goes with the last of its records.

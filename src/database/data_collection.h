@@ -3,8 +3,11 @@
 #include "database/receipt.h"
 #include "streams/string_collection.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct TStreamRec;
 
@@ -12,7 +15,8 @@ struct TStreamRec;
 // name and the year and month in which its fiscal year begins.
 //
 // Items are raw records of ItemSize bytes owned by the collection: those read by Load
-// share one MemAlloc'd block, the others have one each. A record taken out with
+// share one MemAlloc'd block, those added together through NewRecordBlock share one
+// each, the others have one each. A record taken out with
 // Delete or AtDelete stays valid while the collection lives and is released
 // through its Free or FreeItem, never with MemFree. The key of an item is the item
 // itself. A StringKey record begins with a
@@ -52,6 +56,21 @@ public:
     std::int32_t LongKeyOf(const void* rec) const;
 
     int Compare(const void* key1, const void* key2) const override;
+    // Appends to out the sort key of a record: bytes whose order, compared as
+    // unsigned bytes with a shorter key first where one is the start of the
+    // other, is the order of Compare, equal keys for records Compare finds equal.
+    // A caller that orders many records builds each key once instead of two for
+    // every comparison.
+    void AppendSortKey(const void* rec, std::string& out) const;
+
+    // Room for count records of ItemSize bytes in one block, for records the
+    // caller is about to put into Items; nullptr when there is no memory for it
+    // or memory is low. Once in Items each record of the block is owned as any
+    // other and released through FreeItem; the block goes with the last of them.
+    // A caller that puts none of them into Items gives the block back with
+    // DropRecordBlock; one that puts any puts them all.
+    unsigned char* NewRecordBlock(int count);
+    void DropRecordBlock(unsigned char* block);
     void Error(int code, int info) override;
     // Releases a record; the find globals forget it first, so that none of
     // them outlives it.
@@ -90,6 +109,14 @@ private:
     std::size_t BlockSize = 0;
     std::size_t BlockUsed = 0;
     int BlockRecords = 0; // records of the block still held
+
+    // The blocks of NewRecordBlock, each freed with the last of its records.
+    struct TRecordBlock {
+        unsigned char* Data;
+        std::size_t Size;
+        int Records; // still held
+    };
+    std::vector<TRecordBlock> AddedBlocks;
 };
 
 extern const TStreamRec RDataCollection;

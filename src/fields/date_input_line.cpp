@@ -25,6 +25,41 @@ std::string MonthFirst(std::string_view text) {
     return std::string(text.substr(sep + 1)) + "/" + std::string(text.substr(0, sep));
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The stored text of a date written year first in full (1993-03-07 or
+// 1993/03/07) when it is a date of the fiscal year; nullopt for any other
+// text, which FiscalDateData judges. Such a text is its stored text once its
+// separators are slashes, with no reading and writing of the date.
+std::optional<std::string> FullYearFirstData(std::string_view typed, int maxLen,
+                                             std::uint16_t fYear, std::uint16_t fMnth) {
+    if (typed.size() != 10 || maxLen < 10)
+        return std::nullopt;
+    const char sep = typed[4];
+    if ((sep != '-' && sep != '/') || typed[7] != sep || typed[0] == '0')
+        return std::nullopt;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!IsDigit(typed[i]))
+            return std::nullopt;
+    const auto number = [&typed](std::size_t at, std::size_t size) {
+        std::uint16_t v = 0;
+        for (std::size_t i = at; i < at + size; ++i)
+            v = static_cast<std::uint16_t>(v * 10 + (typed[i] - '0'));
+        return v;
+    };
+    const std::uint16_t year = number(0, 4);
+    const std::uint16_t month = number(5, 2);
+    const std::uint16_t day = number(8, 2);
+    // A date of the calendar lies in the fiscal year when its month is one
+    // of the twelve from the first.
+    const int months = (year - fYear) * 12 + month - fMnth;
+    if (ValidDate(year, month, day) != 0 || months < 0 || months > 11)
+        return std::nullopt;
+    std::string stored(typed);
+    stored[4] = stored[7] = '/';
+    return stored;
+}
+
 } // namespace
 
 std::optional<std::string> FiscalDateData(std::string_view typed, int maxLen, std::uint16_t fYear,
@@ -91,10 +126,14 @@ bool TDateInputLine::Valid(std::uint16_t command) {
 }
 
 bool TDateInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
-    const std::optional<std::string> typed = Cp437Text(utf8, why);
+    std::string buffer;
+    const std::optional<std::string_view> typed = Cp437View(utf8, buffer, why);
     if (!typed)
         return false;
-    const std::optional<std::string> data = FiscalDateData(*typed, MaxLen, FYear, FMnth);
+    // A date written as the export writes dates is taken as it stands.
+    std::optional<std::string> data = FullYearFirstData(*typed, MaxLen, FYear, FMnth);
+    if (!data)
+        data = FiscalDateData(*typed, MaxLen, FYear, FMnth);
     if (!data) {
         why = "is no date of the file's fiscal year";
         return false;

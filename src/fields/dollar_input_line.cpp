@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -97,6 +99,55 @@ bool IsPlainAmount(std::string_view s) {
     return (whole.size() - first) % 4 == 0;
 }
 
+// The money text of an amount written as the form stores amounts, or as
+// plain digits with two decimals (1,234.50 or 1234.50), when it fits room;
+// nullopt for any other shape, which MoneyData judges. Such a text is its
+// own value with its commas put in their places, with no reading and
+// writing of the amount.
+std::optional<std::string> ShapedMoneyText(std::string_view typed, std::size_t room) {
+    if (typed.size() < 4 || typed.size() > room || typed[typed.size() - 3] != '.' ||
+        !IsDigit(typed[typed.size() - 2]) || !IsDigit(typed.back()))
+        return std::nullopt;
+    const std::string_view whole = typed.substr(0, typed.size() - 3);
+    char digits[16];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const bool commaPlace = whole.size() > 3 && (whole.size() - i) % 4 == 0;
+        if (IsDigit(whole[i]) && n < sizeof digits)
+            digits[n++] = whole[i];
+        else if (whole[i] != ',' || !commaPlace)
+            return std::nullopt;
+    }
+    // Commas in all their places or in none, and no leading zero.
+    const bool commas = n != whole.size();
+    if (n == 0 || (n > 1 && digits[0] == '0') || (commas && whole.size() != n + (n - 1) / 3))
+        return std::nullopt;
+    std::string text;
+    text.reserve(n + (n - 1) / 3 + 3);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    text.append(typed.substr(typed.size() - 3));
+    if (text.size() > room)
+        return std::nullopt;
+    return text;
+}
+
+// Whether the amount of a money text lies within lo and hi by more than
+// the six-byte reals of MoneyData's check could blur (they keep twelve
+// digits): an amount so close to a limit is left to that check.
+bool WellWithin(std::string_view moneyText, double lo, double hi) {
+    std::int64_t cents = 0;
+    for (const char c : moneyText)
+        if (IsDigit(c))
+            cents = cents * 10 + (c - '0');
+    const double value = static_cast<double>(cents) / 100;
+    const double margin = 1e-9 * std::max({std::abs(value), std::abs(lo), std::abs(hi), 1.0});
+    return value > lo + margin && value < hi - margin;
+}
+
 } // namespace
 
 std::optional<std::string> MoneyData(std::string_view typed, int maxLen, TReal6 rMin, TReal6 rMax,
@@ -172,17 +223,27 @@ bool TDollarInputLine::Valid(std::uint16_t command) {
 }
 
 bool TDollarInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
-    const std::optional<std::string> typed = Cp437Text(utf8, why);
+    std::string buffer;
+    const std::optional<std::string_view> typed = Cp437View(utf8, buffer, why);
     if (!typed)
         return false;
     if (!typed->empty() && !IsPlainAmount(*typed)) {
         why = "is no amount (write it as 1234.50 or 1,234.50)";
         return false;
     }
+    // The commonest amounts, written as the form writes them or as plain
+    // digits, are put in shape directly; only their limits are checked as
+    // MoneyData checks them.
+    if (const std::optional<std::string> shaped = ShapedMoneyText(*typed, Room(MaxLen));
+        shaped && WellWithin(*shaped, RMin.ToDouble(), RMax.ToDouble())) {
+        PutFieldText(field, *shaped);
+        return true;
+    }
     const std::optional<std::string> data = MoneyData(*typed, MaxLen, RMin, RMax, &why);
-    why = Squeezed(why);
-    if (!data)
+    if (!data) {
+        why = Squeezed(why);
         return false;
+    }
     PutFieldText(field, *data);
     return true;
 }

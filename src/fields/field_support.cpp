@@ -25,7 +25,27 @@ void ReportFieldError(TInputLine& line, std::string_view message) {
 
 std::optional<std::string> LineText(const TInputLine& line, std::string_view utf8,
                                     std::string& why) {
+    std::string buffer;
+    const std::optional<std::string_view> text = LineView(line, utf8, buffer, why);
+    if (!text)
+        return std::nullopt;
+    return std::string(*text);
+}
+
+std::optional<std::string_view> Cp437View(std::string_view utf8, std::string& buffer,
+                                          std::string& why) {
+    if (IsPrintableAscii(utf8))
+        return utf8;
     std::optional<std::string> text = Cp437Text(utf8, why);
+    if (!text)
+        return std::nullopt;
+    buffer = std::move(*text);
+    return std::string_view(buffer);
+}
+
+std::optional<std::string_view> LineView(const TInputLine& line, std::string_view utf8,
+                                         std::string& buffer, std::string& why) {
+    const std::optional<std::string_view> text = Cp437View(utf8, buffer, why);
     if (text && text->size() > static_cast<std::size_t>(line.MaxLen)) {
         why = "is longer than " + std::to_string(line.MaxLen) + " characters";
         return std::nullopt;

@@ -25,6 +25,15 @@ void ReportFieldError(TInputLine& line, std::string_view message);
 std::optional<std::string> LineText(const TInputLine& line, std::string_view utf8,
                                     std::string& why);
 
+// The code page 437 text of a UTF-8 value as Cp437Text makes it, and the same
+// for a line as LineText. A value of printable ASCII only is its own text and
+// comes back as it is; any other is turned into buffer, which must outlive
+// the view. A value taken from outside is mostly ASCII, and then costs no copy.
+std::optional<std::string_view> Cp437View(std::string_view utf8, std::string& buffer,
+                                          std::string& why);
+std::optional<std::string_view> LineView(const TInputLine& line, std::string_view utf8,
+                                         std::string& buffer, std::string& why);
+
 // Writes a text to a line's field of its data record: its length, then its
 // characters.
 void PutFieldText(std::uint8_t* field, std::string_view text);

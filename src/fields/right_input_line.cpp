@@ -19,7 +19,8 @@ void TRightInputLine::GetData(void* rec) {
 }
 
 bool TRightInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
-    const std::optional<std::string> text = LineText(*this, utf8, why);
+    std::string buffer;
+    const std::optional<std::string_view> text = LineView(*this, utf8, buffer, why);
     if (!text)
         return false;
     PutFieldText(field, RightStr(*text, static_cast<std::uint8_t>(MaxLen)).View());

@@ -24,7 +24,8 @@ public:
     explicit TLineTaker(TInputLine& line) : Line(line) {}
 
     bool TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) override {
-        const std::optional<std::string> text = LineText(Line, utf8, why);
+        std::string buffer;
+        const std::optional<std::string_view> text = LineView(Line, utf8, buffer, why);
         if (!text)
             return false;
         PutFieldText(field, *text);
@@ -51,10 +52,15 @@ public:
     bool TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) override {
         const int count = static_cast<int>(Texts.size());
         std::optional<std::uint16_t> choice;
-        const std::optional<std::string> typed = Cp437Text(utf8, why);
-        for (int i = 0; typed && i < count && !choice; ++i)
-            if (EqualIgnoringCase(Texts[static_cast<std::size_t>(i)], *typed))
+        std::string buffer;
+        const std::optional<std::string_view> typed = Cp437View(utf8, buffer, why);
+        for (int i = 0; typed && i < count && !choice; ++i) {
+            // A value of a button's very bytes, the commonest, matches
+            // without folding letter case.
+            const std::string& text = Texts[static_cast<std::size_t>(i)];
+            if (text == *typed || EqualIgnoringCase(text, *typed))
                 choice = static_cast<std::uint16_t>(i);
+        }
         if (!choice && !utf8.empty() && std::all_of(utf8.begin(), utf8.end(), IsDigit) &&
             utf8.size() <= 5 && std::stoi(std::string(utf8)) < count)
             choice = static_cast<std::uint16_t>(std::stoi(std::string(utf8)));

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -96,11 +102,69 @@ void AppendUtf8(std::string& out, char32_t u) {
     }
 }
 
+namespace {
+
+// Printable ASCII is the same byte in code page 437 and in UTF-8.
+bool IsPrintableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+// The end of the run of printable ASCII from p, looked at sixteen bytes at a
+// time where the processor can, then eight at a time while there are eight.
+const char* AsciiRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // As signed bytes, printable ASCII is above 0x1F and below 0x7F; the bytes
+    // from 0x80 up are negative.
+    const __m128i below = _mm_set1_epi8(0x1F);
+    const __m128i above = _mm_set1_epi8(0x7F);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+        if (const int mask = _mm_movemask_epi8(printable); mask != 0xFFFF)
+            return p + __builtin_ctz(static_cast<unsigned>(~mask));
+        p += 16;
+    }
+#endif
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        // A high bit set, a byte below 0x20 or one of 0x7F (which adding 1
+        // takes to 0x80) flags the word; a flag may spill into the bytes
+        // above a flagged one, but never into a word with none.
+        if (((w | (w - 0x20 * Ones) | (w + Ones)) & Highs) != 0)
+            break;
+        p += 8;
+    }
+    while (p != end && IsPrintableAscii(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+} // namespace
+
+void AppendCp437AsUtf8(std::string& out, std::string_view s) {
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p != end) {
+        // Runs of printable ASCII, the most of any text, are copied whole.
+        const char* run = p;
+        p = AsciiRunEnd(p, end);
+        out.append(run, p);
+        if (p == end)
+            break;
+        const auto c = static_cast<unsigned char>(*p++);
+        AppendUtf8(out, c == 0 ? U' ' : Table[c]);
+    }
+}
+
+bool IsPrintableAscii(std::string_view s) {
+    return AsciiRunEnd(s.data(), s.data() + s.size()) == s.data() + s.size();
+}
+
 std::string Cp437ToUtf8(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (unsigned char c : s)
-        AppendUtf8(out, c == 0 ? U' ' : Table[c]);
+    AppendCp437AsUtf8(out, s);
     return out;
 }
 
@@ -185,13 +249,16 @@ bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& u) {
 std::optional<std::string> Cp437Text(std::string_view utf8, std::string& why) {
     std::string text;
     text.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        // Printable ASCII stands for itself.
-        if (const char c = utf8[i]; c >= 0x20 && c < 0x7F) {
-            text += c;
-            ++i;
-            continue;
-        }
+    const char* const begin = utf8.data();
+    const char* const end = begin + utf8.size();
+    for (const char* p = begin; p != end;) {
+        // Printable ASCII stands for itself, and runs of it are copied whole.
+        const char* run = p;
+        p = AsciiRunEnd(p, end);
+        text.append(run, p);
+        if (p == end)
+            break;
+        std::size_t i = static_cast<std::size_t>(p - begin);
         const std::size_t start = i;
         char32_t u = 0;
         if (!DecodeUtf8(utf8, i, u)) {
@@ -209,6 +276,7 @@ std::optional<std::string> Cp437Text(std::string_view utf8, std::string& why) {
             return std::nullopt;
         }
         text += static_cast<char>(b);
+        p = begin + i;
     }
     return text;
 }

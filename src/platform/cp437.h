@@ -13,6 +13,11 @@ int UnicodeToCp437(char32_t u);
 void AppendUtf8(std::string& out, char32_t u);
 // A code page 437 text as UTF-8; byte 0 shows as a blank.
 std::string Cp437ToUtf8(std::string_view s);
+// The same, appended to out.
+void AppendCp437AsUtf8(std::string& out, std::string_view s);
+// Whether every byte of s is printable ASCII (32 to 126): such a text is the
+// same in UTF-8 and in code page 437.
+bool IsPrintableAscii(std::string_view s);
 // The code point of the well-formed UTF-8 sequence at i, which moves past
 // it; false, moving past one byte, when none starts there (a stray or
 // cut-short byte, an overlong form, a surrogate).

@@ -6,6 +6,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
@@ -25,11 +29,32 @@ constexpr std::array<unsigned char, 256> Classes = MakeClasses();
 
 unsigned char ClassOf(char c) { return Classes[static_cast<unsigned char>(c)]; }
 
-bool NeedsQuotes(std::string_view field) {
-    for (const char c : field)
-        if (ClassOf(c) != chData)
-            return true;
-    return false;
+// The first byte from p on that is a quote, a CR or an LF, or also a comma
+// when commas count; end when there is none. Sixteen bytes are looked at
+// together while there are sixteen, where the processor can.
+template <bool Commas> const char* SpecialAt(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i comma = _mm_set1_epi8(',');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, quote),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if constexpr (Commas)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, comma));
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p != end; ++p) {
+        const unsigned char cls = ClassOf(*p);
+        if (cls != chData && (Commas || cls != chComma))
+            return p;
+    }
+    return p;
 }
 
 } // namespace
@@ -181,9 +206,7 @@ bool TCsvReader::ReadPlain(std::string& field) {
     // Local pointers keep the scan in registers; Pos is written back once.
     const char* const start = Text.data() + Pos;
     const char* const end = Text.data() + Text.size();
-    const char* p = start;
-    while (p != end && ClassOf(*p) == chData)
-        ++p;
+    const char* const p = SpecialAt<true>(start, end);
     Pos = static_cast<std::size_t>(p - Text.data());
     if (p != end && *p == '"')
         return false;
@@ -196,7 +219,7 @@ bool TCsvReader::ReadQuoted(std::string& field) {
     const char* p = Text.data() + Pos + 1; // Past the opening quote.
     const char* run = p;
     int lines = 0;
-    while (p != end) {
+    while ((p = SpecialAt<false>(p, end)) != end) {
         const unsigned char cls = ClassOf(*p);
         if (cls == chQuote) {
             field.append(run, p);
@@ -242,8 +265,17 @@ TCsvReader::TResult TCsvReader::Fail(int startLine, const char* message) {
     return TResult::Bad;
 }
 
+bool NeedsCsvQuotes(std::string_view field) {
+    const char* const end = field.data() + field.size();
+    return SpecialAt<true>(field.data(), end) != end;
+}
+
 void AppendCsvField(std::string& out, std::string_view field) {
-    if (!NeedsQuotes(field) && !(out.empty() && field.starts_with(Bom))) {
+    // The scan for a byte that needs quotes stops at the first; the bytes
+    // before it need no second look.
+    const char* const end = field.data() + field.size();
+    const char* const p = SpecialAt<true>(field.data(), end);
+    if (p == end && !(out.empty() && field.starts_with(Bom))) {
         out.append(field);
         return;
     }

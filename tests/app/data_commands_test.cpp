@@ -5,11 +5,14 @@
 #include "database/data_file.h"
 #include "database/form.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "reports/report_fixture.h"
 #include "streams/resource_file.h"
 #include "support/fault_file_system.h"
 #include "support/guards.h"
+#include "util/csv.h"
 #include "util/date_util.h"
+#include "util/money.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -234,6 +237,40 @@ TEST_F(DataCommandTest, ExportWritesTheReceiptsInTheCollectionsOrder) {
     EXPECT_EQ(Err, "tillwrt: " + Csv + ": No such file or directory\n");
     EXPECT_EQ(Run({"export"}), 2);
     EXPECT_EQ(Run({"export", Data, Data}), 2);
+}
+
+TEST_F(DataCommandTest, ExportWritesEachAmountAsItsMoneyTextWhateverShapeItIsStoredIn) {
+    // The amounts as stored: the form's own shape, which the export takes
+    // over without reading it, and shapes a damaged or hand-made record may
+    // hold, whose text the amount's own reading decides.
+    const std::vector<std::string> stored = {
+        "1,234.50", "0.00", "-12.34",   "999,999.99", "-0.05",   "-0.00",   "00.50",  ".50",
+        "5.",       "5.5",  "1,2,3.00", "0",          "-0",      "12.345",  "1e2",    " 5.00",
+        "5.00 ",    "-",    "",         "1,2x",       "0.0\x82", "-000.00", "10.00-", "1,000.0 "};
+    std::vector<TDataRec> receipts;
+    std::string expected = Header;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const std::string acct = std::to_string(i + 1);
+        receipts.push_back(Rcpt("1992/07/15", std::string(6 - acct.size(), ' ') + acct, "N",
+                                stored[i], CashSale, Cash));
+        std::string digits = stored[i];
+        std::erase(digits, ',');
+        const std::optional<TMoney> money = ReadMoney(digits);
+        expected += "1992-07-15," + acct + ",N,";
+        AppendCsvField(expected, money ? money->Text().Str() : Cp437ToUtf8(stored[i]));
+        expected += ",,Cash Sales,Cash\r\n";
+    }
+    MakeFile(Data, {});
+    {
+        TListFile file{Data, OpenDataFile(Data, stOpen), nullptr, true};
+        auto c = OwnedAs<TDataCollection>(file.FormDataFile->Get(FormDataKey));
+        for (const TDataRec& r : receipts)
+            Add(*c, r);
+        file.DataCollection = c.get();
+        ASSERT_EQ(SaveList(file, [](std::string_view m) { ADD_FAILURE() << m; }),
+                  TSaveResult::Saved);
+    }
+    EXPECT_EQ(Export(Data), expected);
 }
 
 TEST_F(DataCommandTest, AnImportOfAnExportIntoANewFileExportsTheSameBytes) {

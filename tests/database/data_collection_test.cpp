@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -119,6 +120,16 @@ Bytes LongRec(std::int32_t v) {
             static_cast<std::uint8_t>(u >> 24),
             'x',
             'y'};
+}
+
+// The sign of the order of two records' sort keys, which must be Compare's.
+int KeySign(const TDataCollection& c, const void* a, const void* b) {
+    std::string x = "kept";
+    std::string y;
+    c.AppendSortKey(a, x);
+    c.AppendSortKey(b, y);
+    const int r = std::string_view(x).substr(4).compare(y);
+    return (r > 0) - (r < 0);
 }
 
 Bytes ItemBytes(const TDataCollection& c, int index) {
@@ -233,6 +244,46 @@ TEST_F(DataCollectionTest, LoadedRecordsAreReleasedOneByOne) {
     EXPECT_EQ(ItemBytes(*c, 1), Receipt100);
 }
 
+TEST_F(DataCollectionTest, RecordsAddedInOneBlockAreReleasedOneByOne) {
+    auto c = NewReceipts();
+    const TDataRec held = Receipt("1993/01/05", "     1");
+    ASSERT_TRUE(c->Insert(NewItem(&held, 112)));
+    unsigned char* block = c->NewRecordBlock(3);
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const TDataRec r = Receipt("1993/02/01", ("     " + std::to_string(i)).c_str());
+        std::memcpy(block + i * 112, &r, 112);
+        ASSERT_TRUE(c->Insert(block + i * 112));
+    }
+    ASSERT_EQ(c->Count, 4);
+    // A record of the block that the find remembers is forgotten as it goes.
+    FoundRecord = static_cast<PDataRec>(c->At(2));
+    c->AtFree(2);
+    EXPECT_EQ(FoundRecord, nullptr);
+    // One taken out lives as long as the collection; the others go with it.
+    void* out = c->At(1);
+    c->AtDelete(1);
+    EXPECT_EQ(ItemBytes(*c, 1), Bytes(block + 2 * 112, block + 3 * 112));
+    EXPECT_EQ(std::memcmp(out, block, 112), 0);
+    c->FreeItem(out);
+    c->FreeAll();
+    EXPECT_EQ(c->Count, 0);
+
+    // A block none of whose records went in is given back; one that went in
+    // whole is freed with the collection, as is a record taken out and kept.
+    unsigned char* unused = c->NewRecordBlock(2);
+    ASSERT_NE(unused, nullptr);
+    c->DropRecordBlock(unused);
+    unsigned char* kept = c->NewRecordBlock(2);
+    ASSERT_NE(kept, nullptr);
+    std::memcpy(kept, &held, 112);
+    std::memcpy(kept + 112, &held, 112);
+    ASSERT_TRUE(c->Insert(kept));
+    ASSERT_TRUE(c->Insert(kept + 112));
+    c->AtDelete(0);
+    EXPECT_EQ(c->NewRecordBlock(0), nullptr);
+}
+
 TEST_F(DataCollectionTest, AnEmptyCollectionStoresItsCountsAndFacts) {
     TDataCollection c(10, 5, 112, LongIntKey, "", 0, 2024, 7);
     const Bytes image{0x42, 0x27, 0x70, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x05, 0x00,
@@ -277,11 +328,13 @@ TEST_F(DataCollectionTest, ReceiptsCompareByFoldedDateThenAccount) {
         const int r = c->Compare(&k.A, &k.B);
         EXPECT_EQ((r > 0) - (r < 0), k.Sign) << k.Name;
         EXPECT_EQ(c->Compare(&k.B, &k.A), -r) << k.Name;
+        EXPECT_EQ(KeySign(*c, &k.A, &k.B), k.Sign) << k.Name;
     }
     TDataCollection dateOnly(0, 0, 112, StringKey, "", 0, 1993, 1);
     const TDataRec a = Receipt("1993/01/05", "    12");
     const TDataRec b = Receipt("1993/01/05", "   100");
     EXPECT_EQ(dateOnly.Compare(&a, &b), 0) << "with Key2Ofs 0 only the first text counts";
+    EXPECT_EQ(KeySign(dateOnly, &a, &b), 0);
 }
 
 TEST_F(DataCollectionTest, TheComparisonTextStaysInsideItsRecordAndIn255Characters) {
@@ -292,8 +345,10 @@ TEST_F(DataCollectionTest, TheComparisonTextStaysInsideItsRecordAndIn255Characte
     a[0] = b[0] = a[250] = b[250] = 200;
     b[251 + 55] = 'm';
     EXPECT_EQ(c.Compare(a.data(), b.data()), 0);
+    EXPECT_EQ(KeySign(c, a.data(), b.data()), 0);
     b[251 + 54] = 'm';
     EXPECT_LT(c.Compare(a.data(), b.data()), 0);
+    EXPECT_EQ(KeySign(c, a.data(), b.data()), -1);
 
     // Length bytes that reach past the end read only what the record holds; the blocks
     // are exactly ItemSize so that the sanitizers see any read beyond.
@@ -303,6 +358,7 @@ TEST_F(DataCollectionTest, TheComparisonTextStaysInsideItsRecordAndIn255Characte
     void* x = NewItem(xs, 8);
     void* y = NewItem(ys, 8);
     EXPECT_LT(small.Compare(x, y), 0);
+    EXPECT_EQ(KeySign(small, x, y), -1);
     MemFree(x);
     MemFree(y);
 }
@@ -319,6 +375,8 @@ TEST_F(DataCollectionTest, LongIntKeysCompareAsSignedLittleEndianNumbers) {
         EXPECT_EQ(c.Compare(LongRec(k.A).data(), LongRec(k.B).data()), k.Result)
             << k.A << " vs " << k.B;
         EXPECT_EQ(c.Compare(LongRec(k.B).data(), LongRec(k.A).data()), -k.Result)
+            << k.A << " vs " << k.B;
+        EXPECT_EQ(KeySign(c, LongRec(k.A).data(), LongRec(k.B).data()), k.Result)
             << k.A << " vs " << k.B;
     }
 }

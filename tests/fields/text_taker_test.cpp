@@ -12,11 +12,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,87 @@ TEST(TextTakerTest, EachFieldTakesAGoodValueAndRefusesABadOneAsItsLineWould) {
         } else {
             EXPECT_EQ(t.Why, c.Why);
             EXPECT_EQ(FieldBytes(t, t.Field.size()), std::string(t.Field.size(), Untouched));
+        }
+    }
+}
+
+// Dates and amounts written in the shapes the export writes are taken
+// without the lines' own reading; what they store must be what that reading
+// stores, and a value it refuses must still be refused.
+TEST(TextTakerTest, DatesAndAmountsInTheCommonShapesStoreWhatTheLinesCheckStores) {
+    for (const auto& [fYear, fMnth] :
+         {std::pair<std::uint16_t, std::uint16_t>{1992, 7}, {1999, 1}, {9998, 12}}) {
+        TDateInputLine line(Bounds, 10, fYear, fMnth);
+        for (int year = fYear - 1; year <= fYear + 1; ++year)
+            for (int month = 0; month <= 13; ++month)
+                for (int day = 0; day <= 32; ++day)
+                    for (const char sep : {'-', '/'}) {
+                        char text[16];
+                        std::snprintf(text, sizeof text, "%04d%c%02d%c%02d", year, sep, month, sep,
+                                      day);
+                        SCOPED_TRACE(text);
+                        const std::optional<std::string> slow =
+                            FiscalDateData(text, 10, fYear, fMnth);
+                        const TTaken t = Take(line, text);
+                        ASSERT_EQ(t.Ok, slow.has_value());
+                        if (slow) {
+                            EXPECT_EQ(FieldBytes(t, slow->size() + 1), TextField(*slow));
+                        }
+                    }
+    }
+
+    std::vector<std::string> amounts = {"0.00",
+                                        "0.01",
+                                        "0.05",
+                                        "00.50",
+                                        "01.00",
+                                        "1,234.5",
+                                        "1.234",
+                                        "-1.00",
+                                        "-0.00",
+                                        "9999.98",
+                                        "9,999.98",
+                                        "9999.99",
+                                        "9,999.99",
+                                        "10000.00",
+                                        "10,000.00",
+                                        "0,100.00",
+                                        "999999999.99",
+                                        "99,999,999.99",
+                                        "123456789012.00",
+                                        "1,234,567.891",
+                                        ".50",
+                                        "5."};
+    for (long long cents : {1LL, 99LL, 100LL, 12345LL, 99999LL, 100000LL, 999999LL, 1000000LL,
+                            123456789LL, 9999999999LL}) {
+        char plain[32];
+        std::snprintf(plain, sizeof plain, "%lld.%02lld", cents / 100, cents % 100);
+        amounts.push_back(plain);
+        std::string grouped = plain;
+        for (std::size_t at = grouped.find('.'); at > 3; at -= 3)
+            grouped.insert(at - 3, ",");
+        amounts.push_back(grouped);
+    }
+    for (const auto& [lo, hi] : {std::pair{0.0, 9999.99}, std::pair{-1e9, 99999999.99}}) {
+        TDollarInputLine line(Bounds, 12, lo, hi);
+        for (const std::string& amount : amounts) {
+            SCOPED_TRACE(amount + " within " + std::to_string(hi));
+            std::string why;
+            const std::optional<std::string> slow =
+                MoneyData(amount, 12, TReal6(lo), TReal6(hi), &why);
+            const TTaken t = Take(line, amount);
+            ASSERT_EQ(t.Ok, slow.has_value());
+            if (slow) {
+                EXPECT_EQ(FieldBytes(t, slow->size() + 1), TextField(*slow));
+            }
+        }
+        // Commas out of their places are refused before any reading.
+        for (const std::string_view amount :
+             {"1,23.00", "1234,567.00", "12,34.50", ",123.00", "1,234,.00"}) {
+            SCOPED_TRACE(amount);
+            const TTaken t = Take(line, amount);
+            EXPECT_FALSE(t.Ok);
+            EXPECT_EQ(t.Why, "is no amount (write it as 1234.50 or 1,234.50)");
         }
     }
 }

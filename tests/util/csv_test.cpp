@@ -344,4 +344,24 @@ TEST(CsvWriterTest, RandomRecordsReadBackEqual) {
     }
 }
 
+TEST(CsvWriterTest, ALongFieldWithAQuoteCommaOrLineEndAnywhereReadsBackEqual) {
+    // Longer than the sixteen bytes that are looked at together, so that each
+    // byte that ends a plain run or a quoted one stands at every place of them.
+    const std::string plain = "Acme Tools and Supply, 12 Main St";
+    for (const char special : {',', '"', '\r', '\n'})
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            std::string field = plain;
+            field.insert(at, 1, special);
+            const std::vector<std::string> record = {field, plain.substr(0, at), "x"};
+            std::string text;
+            AppendCsvRecord(text, {record.begin(), record.end()});
+            AppendCsvRecord(text, {plain});
+            const int second = special == '\r' || special == '\n' ? 3 : 2;
+            SCOPED_TRACE(testing::PrintToString(text));
+            const std::vector<TOutcome> expected = {Rec(1, record), Rec(second, {plain})};
+            ASSERT_EQ(ReadAll(text), expected);
+            ASSERT_EQ(ReadFrom(text, 7), expected);
+        }
+}
+
 } // namespace
