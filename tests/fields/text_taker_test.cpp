@@ -141,7 +141,7 @@ TEST(TextTakerTest, DatesAndAmountsInTheCommonShapesStoreWhatTheLinesCheckStores
             for (int month = 0; month <= 13; ++month)
                 for (int day = 0; day <= 32; ++day)
                     for (const char sep : {'-', '/'}) {
-                        char text[16];
+                        char text[32]; // room for any int the format could be given
                         std::snprintf(text, sizeof text, "%04d%c%02d%c%02d", year, sep, month, sep,
                                       day);
                         SCOPED_TRACE(text);
