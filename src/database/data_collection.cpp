@@ -7,6 +7,8 @@
 #include "util/date_util.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -21,22 +23,52 @@ using TKeyText = unsigned char[256];
 // Appends text to key with a to z raised to A to Z, up to the key's 255 characters.
 void AppendText(TKeyText& key, std::string_view text) {
     const std::size_t n = std::min(text.size(), std::size_t{255} - key[0]);
+    unsigned char* out = key + 1 + key[0];
+    // Without a branch, so that the compiler folds many characters at a time.
     for (std::size_t i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<unsigned char>(c - 'a' + 'A');
-        key[1 + key[0] + i] = c;
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool lower = static_cast<unsigned char>(c - 'a') < 26;
+        out[i] = static_cast<unsigned char>(c - (lower ? 'a' - 'A' : 0));
     }
     key[0] = static_cast<unsigned char>(key[0] + n);
 }
 
-// Whether a stored date has its full form: 1993/03/07.
-bool IsFullDate(std::string_view date) {
-    if (date.size() != 10)
+// Whether a stored date field (its length byte and ten characters) holds the
+// full form 1993/03/07. Every date of a file is checked on every load and
+// nearly all are full, so the length and the two separators are tested first
+// and the eight digits then together: a byte is a digit when its high nibble
+// is 3 and its low nibble plus 6 does not carry into the high one.
+bool IsFullDate(const std::uint8_t (&field)[1 + DateWidth]) {
+    // A length byte above ten reads as ten (see FieldText).
+    if (field[0] < 10 || field[5] != '/' || field[8] != '/')
         return false;
-    for (std::size_t i = 0; i < date.size(); ++i)
-        if (i == 4 || i == 7 ? date[i] != '/' : date[i] < '0' || date[i] > '9')
-            return false;
+    if constexpr (std::endian::native != std::endian::little) {
+        for (const int i : {1, 2, 3, 4, 6, 7, 9, 10})
+            if (field[i] < '0' || field[i] > '9')
+                return false;
+        return true;
+    }
+    // The eight digits in one word: head holds 1993/03/, rest holds 3/03/07, and
+    // the last two digits go where head has its separators.
+    std::uint64_t head = 0;
+    std::uint64_t rest = 0;
+    std::memcpy(&head, field + 1, sizeof head);
+    std::memcpy(&rest, field + 3, sizeof rest);
+    const std::uint64_t digits = (head & ~(0xFFULL << 32 | 0xFFULL << 56)) |
+                                 ((rest >> 16) & 0xFFULL << 32) | (rest & 0xFFULL << 56);
+    const std::uint64_t high = 0xF0F0F0F0F0F0F0F0ULL;
+    const std::uint64_t bad = ((digits & high) ^ 0x3030303030303030ULL) |
+                              (((digits & 0x0F0F0F0F0F0F0F0FULL) + 0x0606060606060606ULL) & high);
+    return bad == 0;
+}
+
+// Gives a date stored in another padding its full form; false when the text
+// names no date. Apart from the loop over every date, which it would crowd.
+[[gnu::noinline]] bool PadDate(TDataRec& r) {
+    const std::optional<DateRec> date = ReadStoredDate(FieldText(r.RcptDate));
+    if (!date)
+        return false;
+    SetFieldText(r.RcptDate, StoredDateText(*date));
     return true;
 }
 
@@ -53,8 +85,8 @@ TDataCollection::~TDataCollection() {
     DisposeStr(BusinessName);
     // The records go through this class's FreeItem, which the base destructors cannot
     // reach any more.
-    FreeAll();
-    MemFree(Block);
+    FreeRecords();
+    MemFreeWhole(Block, BlockSize);
     // Records taken out and never freed live as long as the collection.
     for (const TRecordBlock& b : AddedBlocks)
         MemFree(b.Data);
@@ -167,10 +199,63 @@ void TDataCollection::FreeItem(void* item) {
     }
     // The block goes with the last of its records.
     if (--BlockRecords == 0) {
-        MemFree(Block);
+        MemFreeWhole(Block, BlockSize);
         Block = nullptr;
         BlockSize = BlockUsed = 0;
     }
+}
+
+void TDataCollection::FreeRecords() {
+    if (!Block) {
+        FreeAll();
+        return;
+    }
+    // The records of the block need nothing each but to be counted, and no
+    // find global may outlive them: a year of receipts then goes at once.
+    const int n = Count;
+    Count = 0;
+    int inBlock = 0;
+    for (int i = 0; i < n; ++i) {
+        if (InBlock(Items[i]))
+            ++inBlock;
+        else
+            FreeItem(Items[i]);
+    }
+    if (inBlock == 0)
+        return;
+    if (InBlock(FoundRecord))
+        ForgetFoundRecord(FoundRecord);
+    if (InBlock(OldFoundRecord))
+        ForgetFoundRecord(OldFoundRecord);
+    BlockRecords -= inBlock;
+    if (BlockRecords == 0) {
+        MemFreeWhole(Block, BlockSize);
+        Block = nullptr;
+        BlockSize = BlockUsed = 0;
+    }
+}
+
+bool TDataCollection::LoadItems(TStream& s, int count) {
+    const std::size_t size = static_cast<std::size_t>(count) * ItemSize;
+    if (count <= 0 || !Block || BlockUsed != 0 || BlockSize != size)
+        return TStringCollection::LoadItems(s, count);
+    // Straight into the block: a stream whose buffer is smaller than the
+    // records reads them from the file without passing them through it.
+    s.Read(Block, size);
+    if (s.Status != stOk) {
+        // The bytes that came stay unowned; the block goes at once.
+        MemFreeWhole(Block, BlockSize);
+        Block = nullptr;
+        BlockSize = 0;
+        SetLimit(0);
+        return false;
+    }
+    BlockUsed = size;
+    BlockRecords = count;
+    for (int i = 0; i < count; ++i)
+        Items[i] = Block + static_cast<std::size_t>(i) * ItemSize;
+    Count = count;
+    return true;
 }
 
 void* TDataCollection::GetItem(TStream& s) {
@@ -237,7 +322,7 @@ bool TDataCollection::CheckCounts(TStream& s, std::uint16_t itemSize, int& count
 }
 
 bool TDataCollection::Load(TStream& s) {
-    FreeAll();
+    FreeRecords();
     const std::uint16_t itemSize = s.ReadU16();
     int count = 0;
     if (s.Status != stOk || !CheckCounts(s, itemSize, count)) {
@@ -250,13 +335,13 @@ bool TDataCollection::Load(TStream& s) {
     // memory is low, or while records of an earlier block are still out)
     // each record gets its own block as it is read.
     if (Block && BlockRecords == 0) {
-        MemFree(Block);
+        MemFreeWhole(Block, BlockSize);
         Block = nullptr;
         BlockSize = BlockUsed = 0;
     }
     if (count > 0 && !Block && !LowMemory()) {
         BlockSize = static_cast<std::size_t>(count) * itemSize;
-        Block = static_cast<unsigned char*>(MemAlloc(BlockSize));
+        Block = static_cast<unsigned char*>(MemAllocWhole(BlockSize));
         if (!Block)
             BlockSize = 0;
     }
@@ -278,7 +363,7 @@ bool TDataCollection::Load(TStream& s) {
             s.Error(stGetError, 0);
     }
     if (s.Status != stOk) {
-        FreeAll();
+        FreeRecords();
         SetLimit(0);
         return false;
     }
@@ -299,15 +384,11 @@ void TDataCollection::PadShortDates() {
     if (ItemSize != sizeof(TDataRec) || KeyType != StringKey)
         return;
     bool changed = false;
-    for (int i = 0; i < Count; ++i) {
-        auto& r = *static_cast<TDataRec*>(Items[i]);
-        const std::string_view stored = FieldText(r.RcptDate);
-        if (IsFullDate(stored))
-            continue;
-        if (const std::optional<DateRec> date = ReadStoredDate(stored)) {
-            SetFieldText(r.RcptDate, StoredDateText(*date));
-            changed = true;
-        }
+    void* const* const end = Items + Count;
+    for (void* const* item = Items; item != end; ++item) {
+        auto& r = *static_cast<TDataRec*>(*item);
+        if (!IsFullDate(r.RcptDate))
+            changed |= PadDate(r);
     }
     // A padded date may sort elsewhere: 1993/3/15 came after 1993/06/30.
     if (changed)

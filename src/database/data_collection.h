@@ -15,7 +15,7 @@ struct TStreamRec;
 // name and the year and month in which its fiscal year begins.
 //
 // Items are raw records of ItemSize bytes owned by the collection: those read by Load
-// share one MemAlloc'd block, those added together through NewRecordBlock share one
+// share one block, those added together through NewRecordBlock share one
 // each, the others have one each. A record taken out with
 // Delete or AtDelete stays valid while the collection lives and is released
 // through its Free or FreeItem, never with MemFree. The key of an item is the item
@@ -96,8 +96,15 @@ public:
     // keeps (a receipt is 112 bytes), so a larger size in a file is damage.
     static constexpr std::uint16_t MaxItemSize = 4096;
 
+protected:
+    // Reads the records of a load into its block with one read when the block
+    // has room for them all, otherwise one by one.
+    bool LoadItems(TStream& s, int count) override;
+
 private:
     void PadShortDates();
+    // FreeAll, with the records of the load's block released together.
+    void FreeRecords();
     // The checks of Load before the framework reads the counts and records;
     // count is the stored number of records.
     bool CheckCounts(TStream& s, std::uint16_t itemSize, int& count);

@@ -4,12 +4,15 @@
 #include <cstring>
 
 TBufStream::TBufStream(const std::string& name, std::uint16_t mode, std::size_t bufSize)
-    : TDosStream(name, mode), Buffer(bufSize) {
+    : TDosStream(name, mode), Buffer(std::make_unique_for_overwrite<std::uint8_t[]>(bufSize)),
+      BufSize(bufSize) {
     if (Status == stOk)
         HandlePos = 0;
 }
 
-TBufStream::TBufStream(int handle, std::size_t bufSize) : TDosStream(handle), Buffer(bufSize) {
+TBufStream::TBufStream(int handle, std::size_t bufSize)
+    : TDosStream(handle), Buffer(std::make_unique_for_overwrite<std::uint8_t[]>(bufSize)),
+      BufSize(bufSize) {
     // Positions count from where the descriptor stands, so a stream that is
     // only written never seeks: a pipe or a terminal cannot.
     if (Status == stOk)
@@ -32,7 +35,7 @@ void TBufStream::FlushBuffer() {
     if (Dirty) {
         SeekHandle(BufPos);
         if (Status == stOk)
-            TDosStream::DoWrite(Buffer.data(), BufEnd);
+            TDosStream::DoWrite(Buffer.get(), BufEnd);
         HandlePos = Status == stOk ? BufPos + static_cast<std::int64_t>(BufEnd) : -1;
         Dirty = false;
     }
@@ -48,7 +51,7 @@ void TBufStream::DoRead(void* buf, std::size_t count) {
         const std::size_t avail = BufEnd - BufPtr;
         if (avail > 0) {
             const std::size_t n = std::min(avail, count);
-            std::memcpy(out, Buffer.data() + BufPtr, n);
+            std::memcpy(out, Buffer.get() + BufPtr, n);
             BufPtr += n;
             out += n;
             count -= n;
@@ -58,13 +61,13 @@ void TBufStream::DoRead(void* buf, std::size_t count) {
         SeekHandle(BufPos);
         if (Status != stOk)
             return;
-        if (count >= Buffer.size()) {
+        if (count >= BufSize) {
             TDosStream::DoRead(out, count);
             HandlePos = Status == stOk ? BufPos + static_cast<std::int64_t>(count) : -1;
             BufPos += static_cast<std::int64_t>(count);
             return;
         }
-        BufEnd = ReadUpTo(Buffer.data(), Buffer.size());
+        BufEnd = ReadUpTo(Buffer.get(), BufSize);
         HandlePos = Status == stOk ? BufPos + static_cast<std::int64_t>(BufEnd) : -1;
         if (BufEnd == 0 && Status == stOk)
             Error(stReadError, 0);
@@ -76,7 +79,7 @@ void TBufStream::DoWrite(const void* buf, std::size_t count) {
         FlushBuffer(); // drops the read-ahead, keeping the position
     const auto* in = static_cast<const std::uint8_t*>(buf);
     while (count > 0 && Status == stOk) {
-        if (count >= Buffer.size()) {
+        if (count >= BufSize) {
             // A run as long as the buffer goes straight to the file, after what the
             // buffer holds, rather than through it.
             if (BufEnd > 0) {
@@ -90,13 +93,13 @@ void TBufStream::DoWrite(const void* buf, std::size_t count) {
             BufPos += static_cast<std::int64_t>(count);
             return;
         }
-        const std::size_t room = Buffer.size() - BufEnd;
+        const std::size_t room = BufSize - BufEnd;
         if (room == 0) {
             FlushBuffer();
             continue;
         }
         const std::size_t n = std::min(room, count);
-        std::memcpy(Buffer.data() + BufEnd, in, n);
+        std::memcpy(Buffer.get() + BufEnd, in, n);
         BufEnd += n;
         BufPtr = BufEnd;
         Dirty = true;

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 // A file stream with a buffer of bufSize bytes: small reads are served from a block
 // read ahead, small writes gather until the buffer is full, a seek elsewhere or a
@@ -35,7 +35,9 @@ private:
     // Moves the file's own position to pos unless it is known to be there.
     void SeekHandle(std::int64_t pos);
 
-    std::vector<std::uint8_t> Buffer;
+    // Written before it is read, so never cleared.
+    std::unique_ptr<std::uint8_t[]> Buffer;
+    std::size_t BufSize = 0;
     std::int64_t BufPos = 0;     // file offset of Buffer[0]
     std::size_t BufPtr = 0;      // the stream's position, relative to BufPos
     std::size_t BufEnd = 0;      // bytes of Buffer in use

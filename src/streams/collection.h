@@ -111,6 +111,8 @@ public:
     virtual bool Load(TStream& s);
 
 protected:
-    // The part of Load after the counts: reads Count items.
-    bool LoadItems(TStream& s, int count);
+    // The part of Load after the counts: reads count items into a table of room
+    // for them, one GetItem each. A collection that can read all its items at
+    // once replaces it, failing as this does.
+    virtual bool LoadItems(TStream& s, int count);
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -41,6 +42,36 @@ void InitMemory() {
 void* MemAlloc(std::size_t size) { return RawAlloc(size); }
 
 void MemFree(void* block) { std::free(block); }
+
+namespace {
+
+// Below this the heap serves the block from memory it already has.
+constexpr std::size_t WholeBlockPages = 256 * 1024;
+
+} // namespace
+
+void* MemAllocWhole(std::size_t size) {
+    if (size < WholeBlockPages)
+        return RawAlloc(size);
+    if (AllocationsLeft == 0)
+        return nullptr;
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+    if (AllocationsLeft > 0)
+        --AllocationsLeft;
+    return block;
+}
+
+void MemFreeWhole(void* block, std::size_t size) {
+    if (!block)
+        return;
+    if (size < WholeBlockPages)
+        std::free(block);
+    else
+        ::munmap(block, size);
+}
 
 bool LowMemory() { return ReserveReleased; }
 

@@ -23,6 +23,13 @@ void InitMemory();
 void* MemAlloc(std::size_t size);
 void MemFree(void* block);
 
+// As MemAlloc, for a block that is about to be written whole at once (a year
+// of records read from a file): large blocks come as pages made present in
+// one step rather than one fault at a time. Release it with MemFreeWhole and
+// the same size.
+void* MemAllocWhole(std::size_t size);
+void MemFreeWhole(void* block, std::size_t size);
+
 // True once the safety reserve has been released (and not yet restored).
 bool LowMemory();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -40,7 +41,9 @@ constexpr std::size_t WriterPiece = 256 * 1024;
 class TCheckedReader : public TStream {
 public:
     TCheckedReader(TStream& base, std::int64_t start, std::uint32_t size)
-        : Base(base), Start(start), Size(size), Piece(std::clamp<std::size_t>(size, 1, PieceSize)) {
+        : Base(base), Start(start), Size(size),
+          PieceCapacity(std::clamp<std::size_t>(size, 1, PieceSize)),
+          Piece(std::make_unique_for_overwrite<std::uint8_t[]>(PieceCapacity)) {
         Peers = base.Peers;
     }
 
@@ -61,6 +64,20 @@ protected:
         }
         auto* out = static_cast<std::uint8_t*>(buf);
         while (count > 0) {
+            // A run longer than a piece, from where the counted bytes end, goes
+            // from the file straight to the reader and is counted there.
+            if (count >= PieceCapacity && Pos == Checked && Base.Status == stOk) {
+                Base.Seek(Start + static_cast<std::int64_t>(Pos));
+                Base.Read(out, count);
+                if (Base.Status != stOk) {
+                    Error(Base.Status, Base.ErrorInfo);
+                    return;
+                }
+                Crc = Crc32C(out, count, Crc);
+                Pos += count;
+                Checked = Pos;
+                return;
+            }
             if (Pos < PiecePos || Pos >= PiecePos + PieceLen) {
                 Load(Pos);
                 if (Base.Status != stOk) {
@@ -70,7 +87,7 @@ protected:
             }
             const std::size_t at = static_cast<std::size_t>(Pos - PiecePos);
             const std::size_t n = std::min(count, PieceLen - at);
-            std::memcpy(out, Piece.data() + at, n);
+            std::memcpy(out, Piece.get() + at, n);
             out += n;
             count -= n;
             Pos += n;
@@ -93,16 +110,16 @@ private:
         if (Base.Status != stOk)
             return;
         PiecePos = at;
-        PieceLen = static_cast<std::size_t>(std::min<std::uint64_t>(Piece.size(), Size - at));
+        PieceLen = static_cast<std::size_t>(std::min<std::uint64_t>(PieceCapacity, Size - at));
         Base.Seek(Start + static_cast<std::int64_t>(at));
-        Base.Read(Piece.data(), PieceLen);
+        Base.Read(Piece.get(), PieceLen);
         if (Base.Status != stOk) {
             PieceLen = 0;
             return;
         }
         const std::uint64_t end = at + PieceLen;
         if (end > Checked) {
-            Crc = Crc32C(Piece.data() + (Checked - at), end - Checked, Crc);
+            Crc = Crc32C(Piece.get() + (Checked - at), end - Checked, Crc);
             Checked = end;
         }
     }
@@ -110,7 +127,9 @@ private:
     TStream& Base;
     const std::int64_t Start;
     const std::uint64_t Size;
-    std::vector<std::uint8_t> Piece;
+    const std::size_t PieceCapacity;
+    // Written before it is read, so never cleared.
+    std::unique_ptr<std::uint8_t[]> Piece;
     std::uint64_t PiecePos = 0;
     std::size_t PieceLen = 0;
     std::uint64_t Pos = 0;
@@ -123,7 +142,7 @@ private:
 class TCheckedWriter : public TStream {
 public:
     explicit TCheckedWriter(TStream& base)
-        : Base(base), Piece(std::make_unique<std::uint8_t[]>(WriterPiece)) {
+        : Base(base), Piece(std::make_unique_for_overwrite<std::uint8_t[]>(WriterPiece)) {
         Peers = base.Peers;
     }
 

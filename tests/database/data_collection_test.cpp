@@ -4,6 +4,7 @@
 #include "database/register_database.h"
 #include "streams/memory.h"
 #include "streams/memory_stream.h"
+#include "streams/resource_file.h"
 #include "support/bytes.h"
 #include "support/stream_round_trip.h"
 #include "ui/core/geometry.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -218,6 +221,100 @@ TEST_F(DataCollectionTest, ALoadGivesShortStoredDatesTheirFullFormAndPlace) {
     EXPECT_EQ(order, expected);
     // A store writes what was loaded, full dates and all.
     EXPECT_EQ(StoredBytes(*LoadAs<TDataCollection>(StoredBytes(*loaded))), StoredBytes(*loaded));
+}
+
+// A date that has the full form at a glance (its length and both separators)
+// is still read whole when any of its eight digits is not one; one in the full
+// form is left byte for byte, a length byte above the field's capacity included.
+TEST_F(DataCollectionTest, ALoadTellsFullDatesFromNearMisses) {
+    struct Case {
+        std::uint8_t length;
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {10, "1993/06/30", "1993/06/30"}, {255, "1993/06/30", "1993/06/30"},
+        {10, "1993/ 6/30", "1993/06/30"}, {10, "1993/06/ 3", "1993/06/03"},
+        {10, "1993/06/3:", "1993/06/3:"}, {10, "1993/06/:3", "1993/06/:3"},
+        {10, "1:93/06/30", "1:93/06/30"}, {10, "1993/0\xb0/30", "1993/0\xb0/30"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stored);
+        auto c = NewReceipts();
+        TDataRec r = Receipt(k.stored, "     1");
+        r.RcptDate[0] = k.length;
+        ASSERT_TRUE(c->Insert(NewItem(&r, 112)));
+        std::unique_ptr<TDataCollection> loaded = LoadAs<TDataCollection>(StoredBytes(*c));
+        ASSERT_NE(loaded, nullptr);
+        const auto& got = *static_cast<const TDataRec*>(loaded->At(0));
+        EXPECT_EQ(FieldText(got.RcptDate), k.loaded);
+        if (std::string_view(k.stored) == k.loaded) {
+            EXPECT_EQ(got.RcptDate[0], k.length);
+        }
+    }
+}
+
+// A memory stream whose reads fail from an offset on, as a disk that fails
+// part way through a file.
+class TFailingStream : public TMemoryStream {
+public:
+    TFailingStream(std::vector<std::uint8_t> bytes, std::int64_t failAt)
+        : TMemoryStream(std::move(bytes)), FailAt(failAt) {}
+
+protected:
+    void DoRead(void* buf, std::size_t count) override {
+        if (DoGetPos() + static_cast<std::int64_t>(count) > FailAt)
+            Error(stReadError, EIO);
+        else
+            TMemoryStream::DoRead(buf, count);
+    }
+
+private:
+    std::int64_t FailAt;
+};
+
+// Records many times the resource file's read-ahead come from its file in one
+// run past it; each byte of that run is still under the object's checksum,
+// and a read that fails in it leaves nothing loaded.
+TEST_F(DataCollectionTest, ManyRecordsComeFromAResourceFileWholeOrNotAtAll) {
+    auto c = NewReceipts();
+    c->SetLimit(3000);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "Customer " + std::to_string(i);
+        const TDataRec r =
+            Receipt("1993/01/05", "     1", name.c_str(), static_cast<std::uint8_t>(i));
+        ASSERT_TRUE(c->Insert(NewItem(&r, 112)));
+    }
+    const Bytes stored = StoredBytes(*c);
+    TResourceFile writer(std::make_unique<TMemoryStream>());
+    ASSERT_TRUE(writer.Put(c.get(), "FormData"));
+    writer.Flush();
+    const Bytes image = static_cast<const TMemoryStream*>(writer.Stream())->Data();
+    const auto at = std::search(image.begin(), image.end(), stored.begin(), stored.end());
+    ASSERT_NE(at, image.end());
+    const std::size_t pos = static_cast<std::size_t>(at - image.begin());
+
+    const auto get = [](std::unique_ptr<TStream> s, int& status) {
+        TResourceFile file(std::move(s));
+        std::unique_ptr<TObject> obj(file.Get("FormData"));
+        status = file.Stream()->Status;
+        return std::unique_ptr<TDataCollection>(dynamic_cast<TDataCollection*>(obj.release()));
+    };
+    int status = 0;
+    std::unique_ptr<TDataCollection> whole = get(std::make_unique<TMemoryStream>(image), status);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(StoredBytes(*whole), stored);
+
+    for (const std::size_t damage :
+         {pos + 200, pos + 70'000, pos + stored.size() / 2, pos + stored.size() - 20}) {
+        SCOPED_TRACE(damage - pos);
+        Bytes bad = image;
+        bad[damage] ^= 0x01;
+        EXPECT_EQ(get(std::make_unique<TMemoryStream>(bad), status), nullptr);
+        EXPECT_EQ(status, stReadError);
+        EXPECT_EQ(get(std::make_unique<TFailingStream>(image, damage), status), nullptr);
+        EXPECT_EQ(status, stReadError);
+    }
 }
 
 TEST_F(DataCollectionTest, LoadedRecordsAreReleasedOneByOne) {
