@@ -228,11 +228,11 @@ public:
         : CsvName(csvName), Form(form), Result(result), RefuseLine(refuse), MaxRows(maxRows) {}
 
     // Takes the first line's names; false when they are not the columns.
-    bool Header(const TCsvRecord& rec) {
+    bool Header(const TCsvFields& rec) {
         std::string why;
         Order.clear();
         Fields.clear();
-        for (const std::string& field : rec.Fields) {
+        for (const std::string_view field : rec.Fields) {
             const std::string_view name = Trimmed(field);
             const auto column = std::find_if(Columns.begin(), Columns.end(), [&](const TColumn& c) {
                 return EqualIgnoringCase(c.Name, name);
@@ -258,14 +258,18 @@ public:
         return true;
     }
 
-    void Row(const TCsvRecord& rec) {
+    void Row(const TCsvFields& rec) {
         if (rec.Fields.size() != Order.size()) {
             Refuse(rec.Line, std::to_string(rec.Fields.size()) +
                                  " fields where the first line names " +
                                  std::to_string(Order.size()));
             return;
         }
-        TDataRec r{};
+        // A row that may be kept is read in its place in Rows, and given
+        // back when it is refused; any other into a record of its own.
+        const bool kept = Result.Refused == 0 && Result.Rows.size() < MaxRows;
+        TDataRec scratch;
+        TDataRec& r = kept ? Result.Rows.emplace_back() : (scratch = TDataRec{});
         auto* bytes = reinterpret_cast<std::uint8_t*>(&r);
         std::string message;
         for (std::size_t i = 0; i < Order.size(); ++i) {
@@ -283,11 +287,11 @@ public:
                        Shown(rec.Fields[i]) + ": " + why;
         }
         if (!message.empty()) {
+            if (kept)
+                Result.Rows.pop_back();
             Refuse(rec.Line, message);
         } else if (Result.Refused == 0) {
             ++Result.Count;
-            if (Result.Rows.size() < MaxRows)
-                Result.Rows.push_back(r);
         }
     }
 
@@ -348,7 +352,7 @@ TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm
     TCsvReceipts result;
     result.Rows.reserve(std::min(expectedRows, maxRows));
     TRowReader rows(csvName, form, result, refuse, maxRows);
-    TCsvRecord rec;
+    TCsvFields rec;
     bool header = true;
     for (;;) {
         const TCsvReader::TResult read = reader.Next(rec);
@@ -407,6 +411,21 @@ private:
     std::string Text;
 };
 
+// Whether rows are in the collection's order already, each key built once
+// and only the last one kept.
+bool RowsSorted(const TDataCollection& collection, const std::vector<TDataRec>& rows) {
+    // Two texts take turns, the last key in one and the next in the other.
+    std::string keys[2];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string& key = keys[i % 2];
+        key.clear();
+        collection.AppendSortKey(&rows[i], key);
+        if (i > 0 && std::string_view(key) < std::string_view(keys[(i + 1) % 2]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& rows) {
@@ -416,30 +435,46 @@ bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& row
         return false;
     if (rows.empty())
         return true;
+    // The new records share one block.
+    const auto newBlock = [&collection, &rows, total]() -> unsigned char* {
+        unsigned char* const block = collection.NewRecordBlock(static_cast<int>(rows.size()));
+        if (!block)
+            return nullptr;
+        if (collection.Limit < static_cast<int>(total))
+            collection.SetLimit(static_cast<int>(total));
+        if (collection.Limit < static_cast<int>(total)) {
+            collection.DropRecordBlock(block);
+            return nullptr;
+        }
+        return block;
+    };
+    // Sorted rows into an empty collection, as an export imported again,
+    // go into the block as they are, with no keys kept for a sort or a merge.
+    if (collection.Count == 0 && RowsSorted(collection, rows)) {
+        unsigned char* const block = newBlock();
+        if (!block)
+            return false;
+        std::memcpy(block, rows.data(), rows.size() * sizeof(TDataRec));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            collection.Items[i] = block + i * sizeof(TDataRec);
+        collection.Count = static_cast<int>(total);
+        return true;
+    }
     // Each key is built once, not twice for every comparison; the order is
     // that of the collection's Compare all the same.
     TSortKeys keys(collection);
     std::vector<TSortKeys::TKey> added;
     std::vector<TSortKeys::TKey> held;
-    std::vector<void*> merged;
     keys.Reserve(total);
     added.reserve(rows.size());
     held.reserve(static_cast<std::size_t>(collection.Count));
-    merged.reserve(total);
     for (const TDataRec& r : rows)
         added.push_back(keys.Add(&r, const_cast<TDataRec*>(&r)));
     for (int i = 0; i < collection.Count; ++i)
         held.push_back(keys.Add(collection.Items[i], collection.Items[i]));
-    // The new records share one block.
-    unsigned char* const block = collection.NewRecordBlock(static_cast<int>(rows.size()));
+    unsigned char* const block = newBlock();
     if (!block)
         return false;
-    if (collection.Limit < static_cast<int>(total))
-        collection.SetLimit(static_cast<int>(total));
-    if (collection.Limit < static_cast<int>(total)) {
-        collection.DropRecordBlock(block);
-        return false;
-    }
     const auto before = [&keys](const TSortKeys::TKey& a, const TSortKeys::TKey& b) {
         return keys.Before(a, b);
     };
@@ -455,14 +490,17 @@ bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& row
     // Merging takes from the first range (the new rows) until the second
     // holds a record that sorts before, so new rows go before held records
     // of an equal key.
+    // The keys keep the held records' places, so the merge writes straight
+    // into Items over the places it has read.
     std::size_t a = 0;
     std::size_t h = 0;
-    while (a < added.size() || h < held.size())
+    while (a < added.size() || h < held.size()) {
+        void*& place = collection.Items[a + h];
         if (h == held.size() || (a < added.size() && !before(held[h], added[a])))
-            merged.push_back(added[a++].Rec);
+            place = added[a++].Rec;
         else
-            merged.push_back(held[h++].Rec);
-    std::copy(merged.begin(), merged.end(), collection.Items);
+            place = held[h++].Rec;
+    }
     collection.Count = static_cast<int>(total);
     return true;
 }

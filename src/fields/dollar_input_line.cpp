@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -66,6 +67,15 @@ std::size_t Room(int maxLen) { return static_cast<std::size_t>(std::max(maxLen, 
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A loop of its own rather than std::all_of, which calls IsDigit through a
+// pointer for every character of every amount.
+bool AllDigits(std::string_view s) {
+    for (const char c : s)
+        if (!IsDigit(c))
+            return false;
+    return true;
+}
+
 // Whether a text is an amount as people write one: an optional minus,
 // digits with commas only between groups of three, and an optional point
 // with decimals (the line says when there are more than two). The line
@@ -78,7 +88,7 @@ bool IsPlainAmount(std::string_view s) {
     const std::string_view whole = s.substr(0, point);
     if (point != std::string_view::npos) {
         const std::string_view cents = s.substr(point + 1);
-        if (!std::all_of(cents.begin(), cents.end(), IsDigit))
+        if (!AllDigits(cents))
             return false;
         if (whole.empty() && cents.empty())
             return false;
@@ -86,7 +96,7 @@ bool IsPlainAmount(std::string_view s) {
         return false;
     }
     if (whole.find(',') == std::string_view::npos)
-        return std::all_of(whole.begin(), whole.end(), IsDigit);
+        return AllDigits(whole);
     // With commas: 1 to 3 digits, then groups of a comma and three digits.
     const std::size_t first = whole.find(',');
     if (first == 0 || first > 3)
@@ -99,50 +109,64 @@ bool IsPlainAmount(std::string_view s) {
     return (whole.size() - first) % 4 == 0;
 }
 
+// A limit's six bytes in one number, so that a change is seen at the cost
+// of one comparison.
+std::uint64_t Packed(const TReal6& r) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, r.Bytes.data(), r.Bytes.size());
+    return v;
+}
+
+// Room for the money text of any amount ShapeMoneyText takes: sixteen
+// digits, their commas and the cents.
+constexpr std::size_t ShapedRoom = 32;
+
 // The money text of an amount written as the form stores amounts, or as
-// plain digits with two decimals (1,234.50 or 1234.50), when it fits room;
-// nullopt for any other shape, which MoneyData judges. Such a text is its
-// own value with its commas put in their places, with no reading and
-// writing of the amount.
-std::optional<std::string> ShapedMoneyText(std::string_view typed, std::size_t room) {
-    if (typed.size() < 4 || typed.size() > room || typed[typed.size() - 3] != '.' ||
-        !IsDigit(typed[typed.size() - 2]) || !IsDigit(typed.back()))
-        return std::nullopt;
-    const std::string_view whole = typed.substr(0, typed.size() - 3);
+// plain digits with two decimals (1,234.50 or 1234.50), into out when it
+// fits room, and its amount in cents: the length of the text, or 0 for any
+// other shape, which MoneyData judges. Such a text is its own value with
+// its commas put in their places, with no reading and writing of the
+// amount.
+std::size_t ShapeMoneyText(std::string_view typed, std::size_t room, char (&out)[ShapedRoom],
+                           std::int64_t& cents) {
+    const std::size_t size = typed.size();
+    if (size < 4 || size > room || typed[size - 3] != '.' || !IsDigit(typed[size - 2]) ||
+        !IsDigit(typed[size - 1]))
+        return 0;
+    const std::string_view whole = typed.substr(0, size - 3);
     char digits[16];
     std::size_t n = 0;
+    const bool grouped = whole.size() > 3;
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        const bool commaPlace = whole.size() > 3 && (whole.size() - i) % 4 == 0;
+        const bool commaPlace = grouped && (whole.size() - i) % 4 == 0;
         if (IsDigit(whole[i]) && n < sizeof digits)
             digits[n++] = whole[i];
         else if (whole[i] != ',' || !commaPlace)
-            return std::nullopt;
+            return 0;
     }
     // Commas in all their places or in none, and no leading zero.
     const bool commas = n != whole.size();
     if (n == 0 || (n > 1 && digits[0] == '0') || (commas && whole.size() != n + (n - 1) / 3))
-        return std::nullopt;
-    std::string text;
-    text.reserve(n + (n - 1) / 3 + 3);
+        return 0;
+    std::size_t length = 0;
+    cents = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
-            text += ',';
-        text += digits[i];
+            out[length++] = ',';
+        out[length++] = digits[i];
+        cents = cents * 10 + (digits[i] - '0');
     }
-    text.append(typed.substr(typed.size() - 3));
-    if (text.size() > room)
-        return std::nullopt;
-    return text;
+    out[length++] = '.';
+    out[length++] = typed[size - 2];
+    out[length++] = typed[size - 1];
+    cents = cents * 100 + (typed[size - 2] - '0') * 10 + (typed[size - 1] - '0');
+    return length <= room ? length : 0;
 }
 
-// Whether the amount of a money text lies within lo and hi by more than
-// the six-byte reals of MoneyData's check could blur (they keep twelve
+// Whether an amount in cents lies within lo and hi by more than the
+// six-byte reals of MoneyData's check could blur (they keep twelve
 // digits): an amount so close to a limit is left to that check.
-bool WellWithin(std::string_view moneyText, double lo, double hi) {
-    std::int64_t cents = 0;
-    for (const char c : moneyText)
-        if (IsDigit(c))
-            cents = cents * 10 + (c - '0');
+bool WellWithin(std::int64_t cents, double lo, double hi) {
     const double value = static_cast<double>(cents) / 100;
     const double margin = 1e-9 * std::max({std::abs(value), std::abs(lo), std::abs(hi), 1.0});
     return value > lo + margin && value < hi - margin;
@@ -234,9 +258,19 @@ bool TDollarInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std:
     // The commonest amounts, written as the form writes them or as plain
     // digits, are put in shape directly; only their limits are checked as
     // MoneyData checks them.
-    if (const std::optional<std::string> shaped = ShapedMoneyText(*typed, Room(MaxLen));
-        shaped && WellWithin(*shaped, RMin.ToDouble(), RMax.ToDouble())) {
-        PutFieldText(field, *shaped);
+    // The limits as doubles are made again only when they have changed.
+    if (!LimitsKnown || PackedMin != Packed(RMin) || PackedMax != Packed(RMax)) {
+        PackedMin = Packed(RMin);
+        PackedMax = Packed(RMax);
+        Lo = RMin.ToDouble();
+        Hi = RMax.ToDouble();
+        LimitsKnown = true;
+    }
+    char shaped[ShapedRoom];
+    std::int64_t cents = 0;
+    if (const std::size_t length = ShapeMoneyText(*typed, Room(MaxLen), shaped, cents);
+        length != 0 && WellWithin(cents, Lo, Hi)) {
+        PutFieldText(field, {shaped, length});
         return true;
     }
     const std::optional<std::string> data = MoneyData(*typed, MaxLen, RMin, RMax, &why);

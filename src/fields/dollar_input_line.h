@@ -4,6 +4,7 @@
 #include "ui/controls/input_line.h"
 #include "util/real6.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,15 @@ public:
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;
     static TObject* Build(TStream& s);
+
+private:
+    // RMin and RMax as doubles, for the amounts TakeText takes without
+    // MoneyData, and the limits they were made from.
+    std::uint64_t PackedMin = 0;
+    std::uint64_t PackedMax = 0;
+    double Lo = 0;
+    double Hi = 0;
+    bool LimitsKnown = false;
 };
 
 extern const TStreamRec RDollarInputLine;

@@ -119,6 +119,18 @@ bool TCsvReader::SkipEmptyLines() {
 }
 
 TCsvReader::TResult TCsvReader::Next(TCsvRecord& rec) {
+    const TResult result = Next(Viewed);
+    if (result == TResult::Record) {
+        // The caller's strings are reused, so that they allocate only while fields grow.
+        rec.Fields.resize(Viewed.Fields.size());
+        for (std::size_t i = 0; i < Viewed.Fields.size(); ++i)
+            rec.Fields[i].assign(Viewed.Fields[i]);
+        rec.Line = Viewed.Line;
+    }
+    return result;
+}
+
+TCsvReader::TResult TCsvReader::Next(TCsvFields& rec) {
     if (Ended)
         return TResult::End;
     if (AtStart) {
@@ -157,9 +169,11 @@ TCsvReader::TResult TCsvReader::Next(TCsvRecord& rec) {
         return TResult::Bad;
     }
     if (result == TResult::Record) {
-        // The fields swap places with the caller's, whose strings are reused next time.
-        rec.Fields.swap(Fields);
         rec.Fields.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const TSpan& span = Spans[i];
+            rec.Fields[i] = {(span.Own ? Unquoted.data() : Text.data()) + span.Start, span.Size};
+        }
         rec.Line = startLine;
     }
     return result;
@@ -170,11 +184,11 @@ TCsvReader::TResult TCsvReader::ReadRecord(int startLine, std::size_t& count) {
     // the look for a line end (or the end of the text) needs the byte after a field, so
     // a field or a closing quote held last is read again together with what follows.
     count = 0;
+    Unquoted.clear();
     for (;;) {
-        if (count == Fields.size())
-            Fields.emplace_back();
-        std::string& field = Fields[count++];
-        field.clear();
+        if (count == Spans.size())
+            Spans.emplace_back();
+        TSpan& field = Spans[count++];
         if (Pos < Text.size() && Text[Pos] == '"') {
             if (!ReadQuoted(field))
                 return Starved ? TResult::Bad
@@ -202,7 +216,7 @@ TCsvReader::TResult TCsvReader::ReadRecord(int startLine, std::size_t& count) {
     }
 }
 
-bool TCsvReader::ReadPlain(std::string& field) {
+bool TCsvReader::ReadPlain(TSpan& field) {
     // Local pointers keep the scan in registers; Pos is written back once.
     const char* const start = Text.data() + Pos;
     const char* const end = Text.data() + Text.size();
@@ -210,24 +224,37 @@ bool TCsvReader::ReadPlain(std::string& field) {
     Pos = static_cast<std::size_t>(p - Text.data());
     if (p != end && *p == '"')
         return false;
-    field.assign(start, p);
+    field = {static_cast<std::size_t>(start - Text.data()), static_cast<std::size_t>(p - start),
+             false};
     return true;
 }
 
-bool TCsvReader::ReadQuoted(std::string& field) {
+bool TCsvReader::ReadQuoted(TSpan& field) {
     const char* const end = Text.data() + Text.size();
-    const char* p = Text.data() + Pos + 1; // Past the opening quote.
+    const char* const first = Text.data() + Pos + 1; // Past the opening quote.
+    const char* p = first;
     const char* run = p;
     int lines = 0;
+    // A field without doubled quotes is a view of the text; the first doubled quote
+    // moves it into Unquoted, where its quotes are made single.
+    field = {static_cast<std::size_t>(first - Text.data()), 0, false};
     while ((p = SpecialAt<false>(p, end)) != end) {
         const unsigned char cls = ClassOf(*p);
         if (cls == chQuote) {
-            field.append(run, p);
             if (p + 1 != end && p[1] == '"') {
+                if (!field.Own)
+                    field = {Unquoted.size(), 0, true};
                 // A doubled quote is one quote of the field; the run goes on after it.
+                Unquoted.append(run, p);
                 run = p + 1;
                 p += 2;
                 continue;
+            }
+            if (field.Own) {
+                Unquoted.append(run, p);
+                field.Size = Unquoted.size() - field.Start;
+            } else {
+                field.Size = static_cast<std::size_t>(p - first);
             }
             Pos = static_cast<std::size_t>(p + 1 - Text.data()); // Past the closing quote.
             Line += lines;

@@ -13,6 +13,14 @@ struct TCsvRecord {
     std::vector<std::string> Fields;
 };
 
+// The same with its fields as views: into the text, or for a field whose doubled quotes
+// are made single, into the reader's own storage. They stay valid until the reader's
+// next call of Next, and for a reader on a text, as long as the text for those into it.
+struct TCsvFields {
+    int Line = 0;
+    std::vector<std::string_view> Fields;
+};
+
 // Reads a CSV text (RFC 4180) record by record. Fields are separated by commas; a
 // field that begins with a double quote is quoted and runs to the next lone quote, and
 // "" inside it is one quote; commas, CR and LF inside quotes are the field's own.
@@ -59,6 +67,8 @@ public:
     // rec; its field strings are reused from call to call, so that a caller that keeps
     // one record for the whole text allocates only while fields grow.
     TResult Next(TCsvRecord& rec);
+    // The same with views, so that a field is copied only where its quotes are undone.
+    TResult Next(TCsvFields& rec);
 
     struct TError {
         int Line = 0;
@@ -81,12 +91,18 @@ private:
     std::size_t LineEndAt(std::size_t pos);
     // Passes over empty lines, reading on as needed; false at the end of the text.
     bool SkipEmptyLines();
-    // Reads the record at Pos into Fields (count of them in count).
+    // Reads the record at Pos into Spans (count of them in count).
     TResult ReadRecord(int startLine, std::size_t& count);
+    // Where a field of the record being read lies: in Text, or in Unquoted when Own.
+    struct TSpan {
+        std::size_t Start = 0;
+        std::size_t Size = 0;
+        bool Own = false;
+    };
     // Reads an unquoted field from Pos up to the next comma, line end or the end.
-    bool ReadPlain(std::string& field);
+    bool ReadPlain(TSpan& field);
     // Reads a quoted field from its opening quote up to the byte after its closing one.
-    bool ReadQuoted(std::string& field);
+    bool ReadQuoted(TSpan& field);
     // Records the fault of the record that starts on startLine and passes over the
     // rest of its line.
     TResult Fail(int startLine, const char* message);
@@ -105,8 +121,11 @@ private:
     bool AtStart = false;      // the byte order mark is yet to be looked for
     bool Ended = false;        // after a record too long to read past
     std::size_t RecordEnd = 0; // where the last record read ends, before its line end
-    // The fields being read; swapped with the caller's once the record is whole.
-    std::vector<std::string> Fields;
+    // The fields being read, and the text of those whose doubled quotes are undone. The
+    // views are made once the record is whole, as a refill moves the text.
+    std::vector<TSpan> Spans;
+    std::string Unquoted;
+    TCsvFields Viewed; // what the views of a record copied into strings are read into
     TError LastError;
 };
 

@@ -411,6 +411,44 @@ TEST_F(DataCommandTest, RowsTakeTheShapesTheFormTakesAndGoInKeyOrder) {
     EXPECT_EQ(FileText(Data), before);
 }
 
+// Rows into an empty file go in as they are when they are in key order
+// already, and are sorted otherwise: either way rows of equal keys keep the
+// order they are given in.
+TEST_F(DataCommandTest, RowsIntoAnEmptyFileInOrderOrNotGoInKeyOrder) {
+    const auto row = [](const std::string& date, const std::string& account,
+                        const std::string& name) {
+        return date + "," + account + "," + name + ",1.00,,Cash Sales,Cash\r\n";
+    };
+    const struct {
+        const char* Name;
+        std::string Rows;
+        std::string Exported;
+    } cases[] = {
+        {"in order, equal keys as given",
+         row("1992-07-15", "42", "A") + row("1992-07-15", "42", "B") + row("1992-07-16", "1", "C"),
+         row("1992-07-15", "42", "A") + row("1992-07-15", "42", "B") + row("1992-07-16", "1", "C")},
+        {"out of order past the start",
+         row("1992-07-01", "", "First") + row("1992-07-15", "42", "A") +
+             row("1992-07-15", "42", "B") + row("1992-07-02", "5", "Second"),
+         row("1992-07-01", "", "First") + row("1992-07-02", "5", "Second") +
+             row("1992-07-15", "42", "A") + row("1992-07-15", "42", "B")},
+        {"out of order at the start, equal keys as given",
+         row("1992-07-15", "42", "B") + row("1992-07-01", "", "First") +
+             row("1992-07-15", "42", "A"),
+         row("1992-07-01", "", "First") + row("1992-07-15", "42", "B") +
+             row("1992-07-15", "42", "A")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeFile(Data, {});
+        WriteCsv(Header + c.Rows);
+        ASSERT_EQ(Run({"import", Data, Csv}), 0) << Err;
+        EXPECT_EQ(Export(Data), Header + c.Exported);
+        fs::remove(Data);
+        fs::remove(fs::path(Data).replace_extension(".BAK"));
+    }
+}
+
 TEST_F(DataCommandTest, AFileOpenInTheProgramOrFullOrMissingIsRefused) {
     MakeFile(Data, {});
     WriteCsv(Header + "1992-07-15,42,Jane,10.00,,1,1\n");

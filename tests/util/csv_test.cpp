@@ -268,6 +268,49 @@ TEST(CsvReaderTest, ARecordReusedAcrossWidthsHoldsOnlyItsOwnFields) {
     EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"a", "b", "c"}, {"d"}, {"e", "f"}}));
 }
 
+// Fields handed out as views where the end of the first read falls inside them, just
+// before them or just after: a view into the buffer, and a field whose doubled quotes
+// are undone into the reader's own storage, must read as the strings do.
+TEST(CsvReaderTest, ViewsAcrossTheEndOfARead) {
+    const struct {
+        const char* Name;
+        std::string Field; // as written
+        std::string Value; // as read
+        int Lines;         // the lines the field spans
+    } cases[] = {
+        {"plain", "plain field", "plain field", 1},
+        {"quoted", "\"quoted, plain\"", "quoted, plain", 1},
+        {"doubled quotes", "\"say \"\"hi\"\", \"\"\"\"\"", "say \"hi\", \"\"", 1},
+        {"doubled quotes and a line end", "\"a\"\"\r\nb\"", "a\"\r\nb", 2},
+    };
+    constexpr std::size_t Read = TCsvReader::ReadSize;
+    for (const auto& c : cases) {
+        // The field starts from a little before the end of the first read to past it.
+        for (std::size_t at = Read - c.Field.size() - 3; at <= Read + 1; ++at) {
+            SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(at));
+            // Lines of padding before the record, each well within the limit.
+            std::string text;
+            int lines = 0;
+            while (text.size() + 2 + 100 < at) {
+                text += std::string(99, 'p') + "\n";
+                ++lines;
+            }
+            text += std::string(at - 2 - text.size() - 1, 'q') + "\n";
+            text += "a," + c.Field + ",z\nend\n";
+            lines += 2;
+            ASSERT_EQ(text.find(c.Field), at);
+            TCsvReader reader(TPieces{text, Read});
+            TCsvFields rec;
+            std::vector<TOutcome> out;
+            while (reader.Next(rec) == TCsvReader::TResult::Record)
+                out.push_back(Rec(rec.Line, {rec.Fields.begin(), rec.Fields.end()}));
+            ASSERT_GE(out.size(), 2u);
+            EXPECT_EQ(out[out.size() - 2], Rec(lines, {"a", c.Value, "z"}));
+            EXPECT_EQ(out.back(), Rec(lines + c.Lines, {"end"}));
+        }
+    }
+}
+
 TEST(CsvWriterTest, QuotesOnlyWhatNeedsIt) {
     struct TCase {
         std::vector<std::string_view> Fields;
