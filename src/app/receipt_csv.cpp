@@ -55,8 +55,6 @@ void AppendChoiceText(std::string& out, const std::vector<std::string>& texts,
         out += std::to_string(value);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Whether a text without separators is its own money text: an optional
 // minus, a whole part without leading zeros, a point and two decimals, and
 // not -0.00 (the money text of zero has no sign).
@@ -77,13 +75,14 @@ bool IsMoneyText(std::string_view t) {
 // that is no amount stays as it is. An amount as the form stores it is
 // already its money text once its commas are gone, and is not read again.
 void AppendPlainAmount(std::string& out, std::string_view stored) {
-    std::string digits(stored);
-    std::erase(digits, ',');
-    if (IsMoneyText(digits)) {
-        out += digits;
+    const std::size_t start = out.size();
+    for (const char c : stored)
+        if (c != ',')
+            out += c;
+    if (IsMoneyText(std::string_view(out).substr(start)))
         return;
-    }
-    const std::optional<TMoney> m = ReadMoney(digits);
+    out.resize(start);
+    const std::optional<TMoney> m = ReadAmount(stored);
     if (m)
         out += m->Text().View();
     else
@@ -155,15 +154,6 @@ bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
         }
     }
     return out.empty() || write(out);
-}
-
-std::string ReceiptsCsv(const TDataCollection& collection, TForm& form) {
-    std::string text;
-    WriteReceiptsCsv(collection, form, [&text](std::string_view piece) {
-        text += piece;
-        return true;
-    });
-    return text;
 }
 
 namespace {

@@ -22,9 +22,8 @@ inline constexpr std::string_view CsvColumns = "date,account,name,amount,address
 // and no separators (1234.50), the category and the payment method by the
 // texts the form's buttons show. A stored value that is no such thing (a
 // damaged record) is written as it is stored, or as a number for a choice
-// the form lacks, so that nothing is lost and an import refuses it.
-std::string ReceiptsCsv(const TDataCollection& collection, TForm& form);
-// The same text handed to write in pieces of whole lines, each some tens of
+// the form lacks, so that nothing is lost and an import refuses it. The
+// text is handed to write in pieces of whole lines, each some tens of
 // kilobytes, so that a year of receipts is never held whole; false as soon
 // as write returns false.
 bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,

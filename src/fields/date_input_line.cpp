@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "streams/stream.h"
 #include "util/date_util.h"
+#include "util/str_util.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,8 +25,6 @@ std::string MonthFirst(std::string_view text) {
         return std::string(text);
     return std::string(text.substr(sep + 1)) + "/" + std::string(text.substr(0, sep));
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The stored text of a date written year first in full (1993-03-07 or
 // 1993/03/07) when it is a date of the fiscal year; nullopt for any other

@@ -65,8 +65,6 @@ std::optional<std::string> MoneyTextOf(const std::string& text, std::size_t room
 
 std::size_t Room(int maxLen) { return static_cast<std::size_t>(std::max(maxLen, 0)); }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A loop of its own rather than std::all_of, which calls IsDigit through a
 // pointer for every character of every amount.
 bool AllDigits(std::string_view s) {

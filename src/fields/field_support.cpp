@@ -23,15 +23,6 @@ void ReportFieldError(TInputLine& line, std::string_view message) {
     MessageBox(message, mfError | mfOKButton);
 }
 
-std::optional<std::string> LineText(const TInputLine& line, std::string_view utf8,
-                                    std::string& why) {
-    std::string buffer;
-    const std::optional<std::string_view> text = LineView(line, utf8, buffer, why);
-    if (!text)
-        return std::nullopt;
-    return std::string(*text);
-}
-
 std::optional<std::string_view> Cp437View(std::string_view utf8, std::string& buffer,
                                           std::string& why) {
     if (IsPrintableAscii(utf8))

@@ -19,14 +19,9 @@ void ReportFieldError(TInputLine& line, std::string_view message);
 
 // What the lines' takers of text share (see fields/text_taker.h).
 
-// A value given as UTF-8 text in code page 437, when the line can hold it;
-// nullopt, with the reason in why, when it holds a character a data file
-// cannot keep or is longer than MaxLen characters.
-std::optional<std::string> LineText(const TInputLine& line, std::string_view utf8,
-                                    std::string& why);
-
-// The code page 437 text of a UTF-8 value as Cp437Text makes it, and the same
-// for a line as LineText. A value of printable ASCII only is its own text and
+// The code page 437 text of a UTF-8 value as Cp437Text makes it; for a line,
+// nullopt with the reason in why also when it is longer than MaxLen
+// characters. A value of printable ASCII only is its own text and
 // comes back as it is; any other is turned into buffer, which must outlive
 // the view. A value taken from outside is mostly ASCII, and then costs no copy.
 std::optional<std::string_view> Cp437View(std::string_view utf8, std::string& buffer,

@@ -22,7 +22,8 @@ bool TKeyInputLine::Valid(std::uint16_t command) {
 }
 
 bool TKeyInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std::string& why) {
-    const std::optional<std::string> text = LineText(*this, utf8, why);
+    std::string buffer;
+    const std::optional<std::string_view> text = LineView(*this, utf8, buffer, why);
     if (!text)
         return false;
     if (text->empty()) {

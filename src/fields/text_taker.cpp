@@ -16,8 +16,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A plain input line takes any text it can hold.
 class TLineTaker final : public TTextTaker {
 public:

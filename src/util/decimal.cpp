@@ -1,4 +1,5 @@
 #include "util/decimal.h"
+#include "util/str_util.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +9,6 @@
 #include <limits>
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9')

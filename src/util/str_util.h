@@ -12,6 +12,7 @@
 
 // The characters kept in money text: the digits, the comma, the minus sign and the point.
 inline constexpr std::string_view MoneyChars = "0123456789,-.";
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool IsMoneyChar(char c) noexcept {
     return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.';
 }
