@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(e.starts_with(std::string(CsvName) + ":"));
         Require(e.find_first_of("\r\n") == std::string::npos);
     }
-    for (const TDataRec& r : read.Rows)
-        CheckRow(r);
+    for (std::size_t i = 0; i < read.Rows.size(); ++i)
+        CheckRow(read.Rows[i]);
     return 0;
 }

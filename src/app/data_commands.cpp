@@ -249,7 +249,7 @@ int ImportCommand(int argc, char** argv) {
     // A row of a receipt is seldom shorter than this; a file of shorter
     // rows grows the rows as it is read.
     constexpr std::size_t ShortRow = 64;
-    const TCsvReceipts read = ReadReceiptsCsv(
+    TCsvReceipts read = ReadReceiptsCsv(
         reader, csvName, *form,
         [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); }, room,
         csv.Size / ShortRow);
@@ -268,7 +268,8 @@ int ImportCommand(int argc, char** argv) {
                  std::to_string(MaxCollectionSize) + " a data file can hold; nothing was added");
         return Refused;
     }
-    if (!read.Rows.empty()) {
+    const std::size_t added = read.Rows.size();
+    if (added > 0) {
         if (!AddInKeyOrder(collection, read.Rows)) {
             Complain(name + ": not enough memory to add the receipts; nothing was added");
             return OutputFailed;
@@ -288,7 +289,7 @@ int ImportCommand(int argc, char** argv) {
             return OutputFailed;
         }
     }
-    std::printf("%s added to %s\n", Receipts(read.Rows.size()).c_str(), name.c_str());
+    std::printf("%s added to %s\n", Receipts(added).c_str(), name.c_str());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/data_collection.h"
 #include "database/form.h"
+#include "database/record_rows.h"
 #include "fields/date_input_line.h"
 #include "fields/text_taker.h"
 #include "platform/cp437.h"
@@ -16,9 +17,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -38,21 +41,14 @@ constexpr std::array<TColumn, 7> Columns{{
     {"payment", offsetof(TDataRec, PaidBy)},
 }};
 
-// The texts the buttons of the form's field at offset show, in UTF-8.
-std::vector<std::string> ChoiceTexts(TForm& form, std::size_t offset) {
-    std::vector<std::string> texts;
-    if (auto* buttons = dynamic_cast<TRadioButtons*>(ControlAt(form, offset)))
-        for (const std::string& s : buttons->Strings)
-            texts.push_back(Cp437ToUtf8(CStrText(s)));
-    return texts;
-}
-
-void AppendChoiceText(std::string& out, const std::vector<std::string>& texts,
-                      std::uint16_t value) {
-    if (value < texts.size())
-        AppendCsvField(out, texts[value]);
+// Appends a stored amount without its separators, with two decimals; a text
+// that is no amount stays as it is.
+void AppendPlainAmount(std::string& out, std::string_view stored) {
+    const std::optional<TMoney> m = ReadAmount(stored);
+    if (m)
+        out += m->Text().View();
     else
-        out += std::to_string(value);
+        AppendCsvField(out, Cp437ToUtf8(stored));
 }
 
 // Whether a text without separators is its own money text: an optional
@@ -71,24 +67,6 @@ bool IsMoneyText(std::string_view t) {
     return !minus || t.find_first_not_of("0.") != std::string_view::npos;
 }
 
-// Appends a stored amount without its separators, with two decimals; a text
-// that is no amount stays as it is. An amount as the form stores it is
-// already its money text once its commas are gone, and is not read again.
-void AppendPlainAmount(std::string& out, std::string_view stored) {
-    const std::size_t start = out.size();
-    for (const char c : stored)
-        if (c != ',')
-            out += c;
-    if (IsMoneyText(std::string_view(out).substr(start)))
-        return;
-    out.resize(start);
-    const std::optional<TMoney> m = ReadAmount(stored);
-    if (m)
-        out += m->Text().View();
-    else
-        AppendCsvField(out, Cp437ToUtf8(stored));
-}
-
 std::string PlainDate(std::string_view stored) {
     std::string date = Cp437ToUtf8(stored);
     std::replace(date.begin(), date.end(), '/', '-');
@@ -102,58 +80,193 @@ std::string_view WithoutLeadingBlanks(std::string_view s) {
 }
 
 // Appends a stored text as a CSV field in UTF-8, a date's slashes as
-// hyphens. The text is turned at the end of out, and is written again in
-// quotes only when it needs them (in scratch on the way), which few do.
-void AppendTextField(std::string& out, std::string_view stored, std::string& scratch,
-                     bool date = false) {
-    const std::size_t start = out.size();
-    AppendCp437AsUtf8(out, stored);
+// hyphens, in quotes when it needs them.
+void AppendTextField(std::string& out, std::string_view stored, bool date) {
+    std::string field = Cp437ToUtf8(stored);
     if (date)
-        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '/', '-');
-    const std::string_view field = std::string_view(out).substr(start);
-    if (!NeedsCsvQuotes(field))
-        return;
-    scratch.assign(field);
-    out.resize(start);
-    AppendCsvField(out, scratch);
+        std::replace(field.begin(), field.end(), '/', '-');
+    AppendCsvField(out, field);
+}
+
+// How a stored text goes into CSV: as it is, in quotes (it holds a comma
+// but no quote), or through the full conversion (any other byte than
+// printable ASCII, or a quote, which is doubled).
+enum class TTextKind { Bare, Quoted, Other };
+
+enum : unsigned char { bPlain, bComma, bOther };
+constexpr std::array<unsigned char, 256> MakeByteKinds() {
+    std::array<unsigned char, 256> kinds{};
+    kinds.fill(bOther);
+    for (int c = 0x20; c < 0x7F; ++c)
+        kinds[static_cast<std::size_t>(c)] = c == ',' ? bComma : c == '"' ? bOther : bPlain;
+    return kinds;
+}
+constexpr std::array<unsigned char, 256> ByteKinds = MakeByteKinds();
+
+// Eight bytes at a time while there are eight.
+TTextKind KindOf(std::string_view s) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    // Nonzero exactly when a byte of v is zero.
+    const auto zeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
+    const char* p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t commas = 0;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (!IsPrintableAsciiWord(w) || zeroByte(w ^ ('"' * Ones)) != 0)
+            return TTextKind::Other;
+        commas |= zeroByte(w ^ (',' * Ones));
+    }
+    unsigned char seen = 0;
+    for (; n > 0; --n)
+        seen |= static_cast<unsigned char>(1U << ByteKinds[static_cast<unsigned char>(*p++)]);
+    if ((seen & (1U << bOther)) != 0)
+        return TTextKind::Other;
+    return commas != 0 || (seen & (1U << bComma)) != 0 ? TTextKind::Quoted : TTextKind::Bare;
+}
+
+// The output of the export, a piece at a time: a row is written straight
+// into the piece, which is handed on once it passes its size.
+class TCsvOutput {
+public:
+    TCsvOutput(const std::function<bool(std::string_view)>& write, std::size_t maxRow)
+        : Write(write), MaxRow(maxRow), Buffer(new char[Piece + maxRow]), End(Buffer.get()) {}
+
+    // Room for a row of at most MaxRow bytes at the returned place; nullptr
+    // when a piece could not be written.
+    char* Room() {
+        if (static_cast<std::size_t>(End - Buffer.get()) >= Piece && !Flush())
+            return nullptr;
+        return End;
+    }
+    void Wrote(char* end) { End = end; }
+    bool Flush() {
+        const std::string_view piece(Buffer.get(), static_cast<std::size_t>(End - Buffer.get()));
+        End = Buffer.get();
+        return piece.empty() || Write(piece);
+    }
+
+private:
+    // A piece is written once it passes this; a line is far shorter.
+    static constexpr std::size_t Piece = 60 * 1024;
+    const std::function<bool(std::string_view)>& Write;
+    std::size_t MaxRow;
+    std::unique_ptr<char[]> Buffer;
+    char* End;
+};
+
+// Writes a field that is not plain, through the full conversion.
+template <typename TAppend> char* PutConverted(char* out, std::string& scratch, TAppend append) {
+    // A byte before the field, so that it is not taken for the start of a text.
+    scratch.assign(1, ',');
+    append(scratch);
+    std::memcpy(out, scratch.data() + 1, scratch.size() - 1);
+    return out + scratch.size() - 1;
+}
+
+template <bool Date> char* PutText(char* out, std::string_view stored, std::string& scratch) {
+    const TTextKind kind = KindOf(stored);
+    if (kind == TTextKind::Other)
+        return PutConverted(out, scratch,
+                            [&](std::string& s) { AppendTextField(s, stored, Date); });
+    const bool quoted = kind == TTextKind::Quoted;
+    char* const start = out + (quoted ? 1 : 0);
+    std::memcpy(start, stored.data(), stored.size());
+    char* end = start + stored.size();
+    if constexpr (Date)
+        std::replace(start, end, '/', '-');
+    if (quoted) {
+        *out = '"';
+        *end++ = '"';
+    }
+    return end;
+}
+
+// An amount as the form stores it is already its money text once its
+// commas are gone, and is not read again.
+char* PutAmount(char* out, std::string_view stored, std::string& scratch) {
+    char* end = out;
+    for (const char c : stored)
+        if (c != ',')
+            *end++ = c;
+    if (IsMoneyText({out, static_cast<std::size_t>(end - out)}))
+        return end;
+    return PutConverted(out, scratch, [&](std::string& s) { AppendPlainAmount(s, stored); });
+}
+
+// The CSV fields of the texts the buttons of the form's field at offset show.
+std::vector<std::string> ChoiceFields(TForm& form, std::size_t offset) {
+    std::vector<std::string> fields;
+    if (auto* buttons = dynamic_cast<TRadioButtons*>(ControlAt(form, offset)))
+        for (const std::string& s : buttons->Strings) {
+            fields.emplace_back();
+            AppendCsvField(fields.back(), Cp437ToUtf8(CStrText(s)));
+        }
+    return fields;
+}
+
+char* PutChoice(char* out, const std::vector<std::string>& fields, std::uint16_t value) {
+    if (value < fields.size()) {
+        const std::string& f = fields[value];
+        std::memcpy(out, f.data(), f.size());
+        return out + f.size();
+    }
+    const std::string number = std::to_string(value);
+    std::memcpy(out, number.data(), number.size());
+    return out + number.size();
+}
+
+std::size_t LongestOf(const std::vector<std::string>& fields) {
+    std::size_t longest = 5; // a choice the form lacks, as a number
+    for (const std::string& f : fields)
+        longest = std::max(longest, f.size());
+    return longest;
 }
 
 } // namespace
 
 bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
                       const std::function<bool(std::string_view)>& write) {
-    // A piece is written once it passes this; a line is far shorter.
-    constexpr std::size_t Piece = 60 * 1024;
-    const std::vector<std::string> categories = ChoiceTexts(form, offsetof(TDataRec, RcptType));
-    const std::vector<std::string> payments = ChoiceTexts(form, offsetof(TDataRec, PaidBy));
-    std::string out;
-    out.reserve(Piece + 4096);
-    out += CsvColumns;
-    out += "\r\n";
+    const std::vector<std::string> categories = ChoiceFields(form, offsetof(TDataRec, RcptType));
+    const std::vector<std::string> payments = ChoiceFields(form, offsetof(TDataRec, PaidBy));
+    // A character of a text is at most three bytes of UTF-8, a quote in it
+    // two; a field in quotes has two more.
+    constexpr std::size_t TextBytes =
+        3 * (DateWidth + AcctWidth + NameWidth + AmntWidth + AddrWidth) + 2 * 5;
+    const std::size_t maxRow = TextBytes + LongestOf(categories) + LongestOf(payments) + 8;
+    TCsvOutput out(write, std::max(maxRow, CsvColumns.size() + 2));
+    char* p = out.Room();
+    std::memcpy(p, CsvColumns.data(), CsvColumns.size());
+    p += CsvColumns.size();
+    *p++ = '\r';
+    *p++ = '\n';
+    out.Wrote(p);
     std::string scratch;
     for (int i = 0; i < collection.Count; ++i) {
         const auto& r = *static_cast<const TDataRec*>(collection.Items[i]);
-        AppendTextField(out, FieldText(r.RcptDate), scratch, true);
-        out += ',';
-        AppendTextField(out, WithoutLeadingBlanks(FieldText(r.Acct)), scratch);
-        out += ',';
-        AppendTextField(out, FieldText(r.Name), scratch);
-        out += ',';
-        AppendPlainAmount(out, FieldText(r.RcptAmnt));
-        out += ',';
-        AppendTextField(out, FieldText(r.RcptAddr), scratch);
-        out += ',';
-        AppendChoiceText(out, categories, r.GetRcptType());
-        out += ',';
-        AppendChoiceText(out, payments, r.GetPaidBy());
-        out += "\r\n";
-        if (out.size() >= Piece) {
-            if (!write(out))
-                return false;
-            out.clear();
-        }
+        p = out.Room();
+        if (!p)
+            return false;
+        p = PutText<true>(p, FieldText(r.RcptDate), scratch);
+        *p++ = ',';
+        p = PutText<false>(p, WithoutLeadingBlanks(FieldText(r.Acct)), scratch);
+        *p++ = ',';
+        p = PutText<false>(p, FieldText(r.Name), scratch);
+        *p++ = ',';
+        p = PutAmount(p, FieldText(r.RcptAmnt), scratch);
+        *p++ = ',';
+        p = PutText<false>(p, FieldText(r.RcptAddr), scratch);
+        *p++ = ',';
+        p = PutChoice(p, categories, r.GetRcptType());
+        *p++ = ',';
+        p = PutChoice(p, payments, r.GetPaidBy());
+        *p++ = '\r';
+        *p++ = '\n';
+        out.Wrote(p);
     }
-    return out.empty() || write(out);
+    return out.Flush();
 }
 
 namespace {
@@ -340,7 +453,9 @@ TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm
                              const std::function<void(const std::string&)>& refuse,
                              std::size_t maxRows, std::size_t expectedRows) {
     TCsvReceipts result;
-    result.Rows.reserve(std::min(expectedRows, maxRows));
+    // Without a guess, room for a few rows first; more come by whole blocks.
+    constexpr std::size_t FewRows = 64;
+    result.Rows = TRecordRows(expectedRows == 0 ? FewRows : std::min(expectedRows, maxRows));
     TRowReader rows(csvName, form, result, refuse, maxRows);
     TCsvFields rec;
     bool header = true;
@@ -403,7 +518,7 @@ private:
 
 // Whether rows are in the collection's order already, each key built once
 // and only the last one kept.
-bool RowsSorted(const TDataCollection& collection, const std::vector<TDataRec>& rows) {
+bool RowsSorted(const TDataCollection& collection, const TRecordRows& rows) {
     // Two texts take turns, the last key in one and the next in the other.
     std::string keys[2];
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -418,35 +533,25 @@ bool RowsSorted(const TDataCollection& collection, const std::vector<TDataRec>& 
 
 } // namespace
 
-bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& rows) {
+bool AddInKeyOrder(TDataCollection& collection, TRecordRows& rows) {
     const std::size_t total = static_cast<std::size_t>(collection.Count) + rows.size();
     if (total > static_cast<std::size_t>(MaxCollectionSize) ||
         collection.ItemSize != sizeof(TDataRec))
         return false;
     if (rows.empty())
         return true;
-    // The new records share one block.
-    const auto newBlock = [&collection, &rows, total]() -> unsigned char* {
-        unsigned char* const block = collection.NewRecordBlock(static_cast<int>(rows.size()));
-        if (!block)
-            return nullptr;
-        if (collection.Limit < static_cast<int>(total))
-            collection.SetLimit(static_cast<int>(total));
-        if (collection.Limit < static_cast<int>(total)) {
-            collection.DropRecordBlock(block);
-            return nullptr;
-        }
-        return block;
-    };
+    if (collection.Limit < static_cast<int>(total))
+        collection.SetLimit(static_cast<int>(total));
+    if (collection.Limit < static_cast<int>(total))
+        return false;
     // Sorted rows into an empty collection, as an export imported again,
-    // go into the block as they are, with no keys kept for a sort or a merge.
+    // go in as they are, with no keys kept for a sort or a merge.
     if (collection.Count == 0 && RowsSorted(collection, rows)) {
-        unsigned char* const block = newBlock();
-        if (!block)
-            return false;
-        std::memcpy(block, rows.data(), rows.size() * sizeof(TDataRec));
+        // Items past Count mean nothing until Count grows.
         for (std::size_t i = 0; i < rows.size(); ++i)
-            collection.Items[i] = block + i * sizeof(TDataRec);
+            collection.Items[i] = &rows[i];
+        if (!collection.TakeRows(rows))
+            return false;
         collection.Count = static_cast<int>(total);
         return true;
     }
@@ -458,25 +563,19 @@ bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& row
     keys.Reserve(total);
     added.reserve(rows.size());
     held.reserve(static_cast<std::size_t>(collection.Count));
-    for (const TDataRec& r : rows)
-        added.push_back(keys.Add(&r, const_cast<TDataRec*>(&r)));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        added.push_back(keys.Add(&rows[i], &rows[i]));
     for (int i = 0; i < collection.Count; ++i)
         held.push_back(keys.Add(collection.Items[i], collection.Items[i]));
-    unsigned char* const block = newBlock();
-    if (!block)
-        return false;
     const auto before = [&keys](const TSortKeys::TKey& a, const TSortKeys::TKey& b) {
         return keys.Before(a, b);
     };
     // Rows come sorted more often than not: an export, a bank's statement.
     if (!std::is_sorted(added.begin(), added.end(), before))
         std::stable_sort(added.begin(), added.end(), before);
-    // The block holds the new records in key order.
-    for (std::size_t i = 0; i < added.size(); ++i) {
-        void* const place = block + i * sizeof(TDataRec);
-        std::memcpy(place, added[i].Rec, sizeof(TDataRec));
-        added[i].Rec = place;
-    }
+    // The rows stay where they are; only their places in Items are sorted.
+    if (!collection.TakeRows(rows))
+        return false;
     // Merging takes from the first range (the new rows) until the second
     // holds a record that sorts before, so new rows go before held records
     // of an equal key.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/receipt.h"
+#include "database/record_rows.h"
 
 #include <cstddef>
 #include <functional>
@@ -35,7 +36,7 @@ bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
 // one message for each refused line, "NAME:LINE: why" with the CSV's name,
 // and when it is not empty Rows is not to be used.
 struct TCsvReceipts {
-    std::vector<TDataRec> Rows;
+    TRecordRows Rows;
     std::vector<std::string> Errors;
     std::size_t Count = 0;   // the rows taken, also any past those kept in Rows
     std::size_t Refused = 0; // the lines refused
@@ -51,9 +52,11 @@ TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm
                              const std::function<void(const std::string&)>& refuse,
                              std::size_t maxRows, std::size_t expectedRows = 0);
 
-// Adds copies of the rows to a collection of 112-byte receipt records, each
-// at its key's place: rows of equal keys in the order given, before the
-// records the collection holds with that key (where the form would put
-// each one, entered from the last to the first). False, the collection
-// unchanged, when it would hold more than it may or memory runs out.
-bool AddInKeyOrder(TDataCollection& collection, const std::vector<TDataRec>& rows);
+// Adds the rows to a collection of 112-byte receipt records, each at its
+// key's place: rows of equal keys in the order given, before the records
+// the collection holds with that key (where the form would put each one,
+// entered from the last to the first). The collection takes the rows over,
+// leaving rows empty. False, the collection and the rows unchanged, when it
+// would hold more than it may or memory runs out (its capacity may have
+// grown).
+bool AddInKeyOrder(TDataCollection& collection, TRecordRows& rows);

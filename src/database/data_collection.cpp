@@ -89,7 +89,7 @@ TDataCollection::~TDataCollection() {
     MemFreeWhole(Block, BlockSize);
     // Records taken out and never freed live as long as the collection.
     for (const TRecordBlock& b : AddedBlocks)
-        MemFree(b.Data);
+        MemFreeWhole(b.Data, b.Size);
 }
 
 std::string_view TDataCollection::TextAt(const void* rec, std::size_t ofs) const {
@@ -144,29 +144,29 @@ void TDataCollection::AppendSortKey(const void* rec, std::string& out) const {
     out.append(reinterpret_cast<const char*>(key + 1), key[0]);
 }
 
-unsigned char* TDataCollection::NewRecordBlock(int count) {
-    if (count <= 0 || LowMemory())
-        return nullptr;
-    const std::size_t size = static_cast<std::size_t>(count) * ItemSize;
-    auto* data = static_cast<unsigned char*>(MemAlloc(size));
-    if (!data)
-        return nullptr;
+bool TDataCollection::TakeRows(TRecordRows& rows) {
+    if (ItemSize != sizeof(TDataRec))
+        return false;
     try {
-        AddedBlocks.push_back({data, size, count});
+        AddedBlocks.reserve(AddedBlocks.size() + rows.Blocks.size());
     } catch (const std::bad_alloc&) {
-        MemFree(data);
-        return nullptr;
+        return false;
     }
-    return data;
-}
-
-void TDataCollection::DropRecordBlock(unsigned char* block) {
-    const auto it = std::find_if(AddedBlocks.begin(), AddedBlocks.end(),
-                                 [block](const TRecordBlock& b) { return b.Data == block; });
-    if (it == AddedBlocks.end())
-        return;
-    MemFree(it->Data);
-    AddedBlocks.erase(it);
+    for (std::size_t b = 0; b < rows.Blocks.size(); ++b) {
+        const TRecordRows::TBlock& block = rows.Blocks[b];
+        const std::size_t start = rows.StartOf(b);
+        const std::size_t held =
+            rows.Size > start ? std::min(rows.Size - start, block.Capacity) : 0;
+        const std::size_t size = block.Capacity * sizeof(TDataRec);
+        if (held == 0)
+            MemFreeWhole(block.Data, size);
+        else
+            AddedBlocks.push_back(
+                {reinterpret_cast<unsigned char*>(block.Data), size, static_cast<int>(held)});
+    }
+    rows.Blocks.clear();
+    rows.Size = 0;
+    return true;
 }
 
 void TDataCollection::Error(int code, int info) {
@@ -192,7 +192,7 @@ void TDataCollection::FreeItem(void* item) {
         if (added == AddedBlocks.end()) {
             MemFree(item);
         } else if (--added->Records == 0) {
-            MemFree(added->Data);
+            MemFreeWhole(added->Data, added->Size);
             AddedBlocks.erase(added);
         }
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/receipt.h"
+#include "database/record_rows.h"
 #include "streams/string_collection.h"
 
 #include <cstddef>
@@ -15,8 +16,8 @@ struct TStreamRec;
 // name and the year and month in which its fiscal year begins.
 //
 // Items are raw records of ItemSize bytes owned by the collection: those read by Load
-// share one block, those added together through NewRecordBlock share one
-// each, the others have one each. A record taken out with
+// share one block, those taken over together through TakeRows share the
+// blocks they came in, the others have one each. A record taken out with
 // Delete or AtDelete stays valid while the collection lives and is released
 // through its Free or FreeItem, never with MemFree. The key of an item is the item
 // itself. A StringKey record begins with a
@@ -63,14 +64,13 @@ public:
     // every comparison.
     void AppendSortKey(const void* rec, std::string& out) const;
 
-    // Room for count records of ItemSize bytes in one block, for records the
-    // caller is about to put into Items; nullptr when there is no memory for it
-    // or memory is low. Once in Items each record of the block is owned as any
-    // other and released through FreeItem; the block goes with the last of them.
-    // A caller that puts none of them into Items gives the block back with
-    // DropRecordBlock; one that puts any puts them all.
-    unsigned char* NewRecordBlock(int count);
-    void DropRecordBlock(unsigned char* block);
+    // Takes over the blocks of rows, receipts the caller is about to put into
+    // Items, every one of them, before anything else changes the collection;
+    // rows is then empty. Once in Items each record is owned as any other and
+    // released through FreeItem; its block goes with the last of them. False,
+    // with rows and the collection as they were, when the records are no
+    // receipts or there is no memory to keep track of the blocks.
+    bool TakeRows(TRecordRows& rows);
     void Error(int code, int info) override;
     // Releases a record; the find globals forget it first, so that none of
     // them outlives it.
@@ -117,7 +117,7 @@ private:
     std::size_t BlockUsed = 0;
     int BlockRecords = 0; // records of the block still held
 
-    // The blocks of NewRecordBlock, each freed with the last of its records.
+    // The blocks taken over from rows, each freed with the last of its records.
     struct TRecordBlock {
         unsigned char* Data;
         std::size_t Size;

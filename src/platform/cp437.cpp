@@ -123,15 +123,10 @@ const char* AsciiRunEnd(const char* p, const char* end) {
         p += 16;
     }
 #endif
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
     while (end - p >= 8) {
         std::uint64_t w;
         std::memcpy(&w, p, sizeof w);
-        // A high bit set, a byte below 0x20 or one of 0x7F (which adding 1
-        // takes to 0x80) flags the word; a flag may spill into the bytes
-        // above a flagged one, but never into a word with none.
-        if (((w | (w - 0x20 * Ones) | (w + Ones)) & Highs) != 0)
+        if (!IsPrintableAsciiWord(w))
             break;
         p += 8;
     }

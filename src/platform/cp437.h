@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@ void AppendCp437AsUtf8(std::string& out, std::string_view s);
 // Whether every byte of s is printable ASCII (32 to 126): such a text is the
 // same in UTF-8 and in code page 437.
 bool IsPrintableAscii(std::string_view s);
+// Eight bytes at a time, as a word read from text with memcpy: whether each
+// is printable ASCII. A high bit set, a byte below 0x20 or one of 0x7F
+// (which adding 1 takes to 0x80) flags the word; a flag may spill into the
+// bytes above a flagged one, but never into a word with none.
+inline bool IsPrintableAsciiWord(std::uint64_t w) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    return ((w | (w - 0x20 * Ones) | (w + Ones)) & Highs) == 0;
+}
 // The code point of the well-formed UTF-8 sequence at i, which moves past
 // it; false, moving past one byte, when none starts there (a stray or
 // cut-short byte, an overlong form, a surrogate).

@@ -1,6 +1,7 @@
 #include "streams/memory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -48,6 +49,42 @@ namespace {
 // Below this the heap serves the block from memory it already has.
 constexpr std::size_t WholeBlockPages = 256 * 1024;
 
+// From this size a block is rounded up to whole huge pages where the system
+// gives them: one such page comes in one step, where its 512 small ones
+// would come one by one, which costs more than reading a year of records.
+constexpr std::size_t HugePage = 2 * 1024 * 1024;
+constexpr std::size_t HugeBlock = HugePage / 2;
+
+std::size_t MappedSize(std::size_t size) {
+    return size < HugeBlock ? size : (size + HugePage - 1) / HugePage * HugePage;
+}
+
+void* MapHuge(std::size_t mapped) {
+    // Room to align the block to a huge page; what is left over goes back.
+    void* raw = ::mmap(nullptr, mapped + HugePage, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    auto* const start = static_cast<char*>(raw);
+    const auto at = reinterpret_cast<std::uintptr_t>(raw);
+    char* const block = start + ((HugePage - at % HugePage) % HugePage);
+    if (block != start)
+        ::munmap(start, static_cast<std::size_t>(block - start));
+    if (const std::size_t tail =
+            static_cast<std::size_t>(start + mapped + HugePage - (block + mapped));
+        tail != 0)
+        ::munmap(block + mapped, tail);
+    ::madvise(block, mapped, MADV_HUGEPAGE);
+    // Made present now, as MAP_POPULATE does for a block that is not aligned.
+#if defined(MADV_POPULATE_WRITE)
+    if (::madvise(block, mapped, MADV_POPULATE_WRITE) == 0)
+        return block;
+#endif
+    for (std::size_t i = 0; i < mapped; i += 4096)
+        block[i] = 0;
+    return block;
+}
+
 } // namespace
 
 void* MemAllocWhole(std::size_t size) {
@@ -55,9 +92,16 @@ void* MemAllocWhole(std::size_t size) {
         return RawAlloc(size);
     if (AllocationsLeft == 0)
         return nullptr;
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (block == MAP_FAILED)
+    void* block = nullptr;
+    if (size >= HugeBlock) {
+        block = MapHuge(MappedSize(size));
+    } else {
+        block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (block == MAP_FAILED)
+            block = nullptr;
+    }
+    if (!block)
         return nullptr;
     if (AllocationsLeft > 0)
         --AllocationsLeft;
@@ -70,7 +114,7 @@ void MemFreeWhole(void* block, std::size_t size) {
     if (size < WholeBlockPages)
         std::free(block);
     else
-        ::munmap(block, size);
+        ::munmap(block, MappedSize(size));
 }
 
 bool LowMemory() { return ReserveReleased; }

@@ -48,7 +48,7 @@ protected:
 
     // A data file of the fiscal year from July 1992 holding the receipts,
     // with its form, as File, New writes it.
-    void MakeFile(const std::string& name, std::initializer_list<TDataRec> receipts) {
+    void MakeFile(const std::string& name, const std::vector<TDataRec>& receipts) {
         const fs::path dir = fs::path(name).parent_path();
         ASSERT_EQ(Run({"new", "--business", "Acme Tools", "--year", "1992", "--month", "7"}, dir),
                   0)
@@ -260,16 +260,32 @@ TEST_F(DataCommandTest, ExportWritesEachAmountAsItsMoneyTextWhateverShapeItIsSto
         AppendCsvField(expected, money ? money->Text().Str() : Cp437ToUtf8(stored[i]));
         expected += ",,Cash Sales,Cash\r\n";
     }
-    MakeFile(Data, {});
-    {
-        TListFile file{Data, OpenDataFile(Data, stOpen), nullptr, true};
-        auto c = OwnedAs<TDataCollection>(file.FormDataFile->Get(FormDataKey));
-        for (const TDataRec& r : receipts)
-            Add(*c, r);
-        file.DataCollection = c.get();
-        ASSERT_EQ(SaveList(file, [](std::string_view m) { ADD_FAILURE() << m; }),
-                  TSaveResult::Saved);
+    MakeFile(Data, receipts);
+    EXPECT_EQ(Export(Data), expected);
+}
+
+TEST_F(DataCommandTest, ExportQuotesAndConvertsATextWhereverItsSpecialByteFalls) {
+    // Texts of lengths around the eight bytes looked at together, with a
+    // byte that needs quotes, doubling or converting at each place in them.
+    std::vector<std::string> names;
+    for (const std::size_t length : {1, 7, 8, 9, 15, 16, 17, 35})
+        for (const char special : {',', '"', '\x82', '\0', '\n', '\r', '\x7F'})
+            for (std::size_t at = 0; at<length; at += length> 9 ? 3 : 1) {
+                std::string name(length, 'a' + static_cast<char>(names.size() % 26));
+                name[at] = special;
+                names.push_back(name);
+            }
+    std::vector<TDataRec> receipts;
+    std::string expected = Header;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string acct = std::to_string(i);
+        receipts.push_back(Rcpt("1992/07/15", std::string(6 - acct.size(), ' ') + acct, names[i],
+                                "1.00", CashSale, Cash));
+        expected += "1992-07-15," + acct + ",";
+        AppendCsvField(expected, Cp437ToUtf8(names[i]));
+        expected += ",1.00,,Cash Sales,Cash\r\n";
     }
+    MakeFile(Data, receipts);
     EXPECT_EQ(Export(Data), expected);
 }
 

@@ -1,6 +1,7 @@
 #include "database/data_collection.h"
 
 #include "database/receipt.h"
+#include "database/record_rows.h"
 #include "database/register_database.h"
 #include "streams/memory.h"
 #include "streams/memory_stream.h"
@@ -341,44 +342,62 @@ TEST_F(DataCollectionTest, LoadedRecordsAreReleasedOneByOne) {
     EXPECT_EQ(ItemBytes(*c, 1), Receipt100);
 }
 
-TEST_F(DataCollectionTest, RecordsAddedInOneBlockAreReleasedOneByOne) {
+TEST_F(DataCollectionTest, RowsTakenOverAreReleasedOneByOne) {
     auto c = NewReceipts();
     const TDataRec held = Receipt("1993/01/05", "     1");
     ASSERT_TRUE(c->Insert(NewItem(&held, 112)));
-    unsigned char* block = c->NewRecordBlock(3);
-    ASSERT_NE(block, nullptr);
-    for (int i = 0; i < 3; ++i) {
-        const TDataRec r = Receipt("1993/02/01", ("     " + std::to_string(i)).c_str());
-        std::memcpy(block + i * 112, &r, 112);
-        ASSERT_TRUE(c->Insert(block + i * 112));
-    }
+    // Rows over two blocks, the second only begun.
+    TRecordRows rows(2);
+    for (int i = 0; i < 3; ++i)
+        rows.emplace_back() = Receipt("1993/02/01", ("     " + std::to_string(i)).c_str());
+    std::vector<void*> places;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        places.push_back(&rows[i]);
+    ASSERT_TRUE(c->TakeRows(rows));
+    EXPECT_TRUE(rows.empty());
+    for (void* p : places)
+        ASSERT_TRUE(c->Insert(p));
     ASSERT_EQ(c->Count, 4);
-    // A record of the block that the find remembers is forgotten as it goes.
+    // A record that the find remembers is forgotten as it goes.
     FoundRecord = static_cast<PDataRec>(c->At(2));
     c->AtFree(2);
     EXPECT_EQ(FoundRecord, nullptr);
     // One taken out lives as long as the collection; the others go with it.
     void* out = c->At(1);
     c->AtDelete(1);
-    EXPECT_EQ(ItemBytes(*c, 1), Bytes(block + 2 * 112, block + 3 * 112));
-    EXPECT_EQ(std::memcmp(out, block, 112), 0);
+    EXPECT_EQ(ItemBytes(*c, 1), Bytes(static_cast<unsigned char*>(places[2]),
+                                      static_cast<unsigned char*>(places[2]) + 112));
+    EXPECT_EQ(out, places[0]);
     c->FreeItem(out);
     c->FreeAll();
     EXPECT_EQ(c->Count, 0);
 
-    // A block none of whose records went in is given back; one that went in
-    // whole is freed with the collection, as is a record taken out and kept.
-    unsigned char* unused = c->NewRecordBlock(2);
-    ASSERT_NE(unused, nullptr);
-    c->DropRecordBlock(unused);
-    unsigned char* kept = c->NewRecordBlock(2);
-    ASSERT_NE(kept, nullptr);
-    std::memcpy(kept, &held, 112);
-    std::memcpy(kept + 112, &held, 112);
-    ASSERT_TRUE(c->Insert(kept));
-    ASSERT_TRUE(c->Insert(kept + 112));
+    // Rows given back before a block fills leave it empty; a row taken again
+    // starts as zero bytes. The block that went in is freed with the
+    // collection, as is a record taken out and kept.
+    TRecordRows more(4);
+    more.emplace_back() = held;
+    more.pop_back();
+    const TDataRec& again = more.emplace_back();
+    EXPECT_EQ(Bytes(reinterpret_cast<const unsigned char*>(&again),
+                    reinterpret_cast<const unsigned char*>(&again) + 112),
+              Bytes(112, 0));
+    more[0] = held;
+    more.emplace_back() = held;
+    void* first = &more[0];
+    void* second = &more[1];
+    ASSERT_TRUE(c->TakeRows(more));
+    ASSERT_TRUE(c->Insert(first));
+    ASSERT_TRUE(c->Insert(second));
     c->AtDelete(0);
-    EXPECT_EQ(c->NewRecordBlock(0), nullptr);
+}
+
+TEST_F(DataCollectionTest, OnlyReceiptsTakeRows) {
+    TDataCollection c(10, 5, 4, LongIntKey, "", 0, 2024, 7);
+    TRecordRows rows;
+    rows.emplace_back();
+    EXPECT_FALSE(c.TakeRows(rows));
+    EXPECT_EQ(rows.size(), 1U) << "the rows stay the caller's";
 }
 
 TEST_F(DataCollectionTest, AnEmptyCollectionStoresItsCountsAndFacts) {

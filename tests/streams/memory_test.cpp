@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -31,6 +32,22 @@ TEST_F(MemoryTest, SimulatedExhaustionFailsAllocationsAfterTheAllowance) {
     EXPECT_NE(d, nullptr);
     for (void* p : {a, b, c, d})
         MemFree(p);
+}
+
+TEST_F(MemoryTest, WholeBlocksOfEverySizeComeWholeAndGoBack) {
+    // From the heap, from small pages and from huge ones, ending inside one.
+    for (const std::size_t size : {std::size_t{100}, std::size_t{300} * 1024,
+                                   std::size_t{1536} * 1024, std::size_t{3} << 20 | 5}) {
+        for (int round = 0; round < 2; ++round) {
+            auto* block = static_cast<unsigned char*>(MemAllocWhole(size));
+            ASSERT_NE(block, nullptr) << size;
+            std::memset(block, 0xA5, size);
+            EXPECT_EQ(block[0] & block[size / 2] & block[size - 1], 0xA5) << size;
+            MemFreeWhole(block, size);
+        }
+    }
+    SimulateMemoryExhaustion(0);
+    EXPECT_EQ(MemAllocWhole(std::size_t{3} << 20), nullptr);
 }
 
 TEST_F(MemoryTest, LowMemoryTellsWhetherTheReserveIsHeld) {
