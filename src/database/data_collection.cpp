@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -20,12 +21,33 @@ namespace {
 // A comparison text: a length byte, then at most 255 characters.
 using TKeyText = unsigned char[256];
 
-// Appends text to key with a to z raised to A to Z, up to the key's 255 characters.
+// Eight characters with a to z raised to A to Z, the others as they are.
+std::uint64_t RaisedWord(std::uint64_t w) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    // Within each byte, without carries: the high bit of fromA is set from
+    // 'a' up, that of pastZ past 'z'; bytes from 0x80 up are no letters.
+    const std::uint64_t low = w & ~Highs;
+    const std::uint64_t fromA = low + (0x80 - 'a') * Ones;
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * Ones;
+    const std::uint64_t lower = fromA & ~pastZ & ~w & Highs;
+    return w - (lower >> 2);
+}
+
+// Appends text to key with a to z raised to A to Z, up to the key's 255
+// characters. Keys are mostly a few short fields: eight characters are
+// raised at a time, and the rest one by one.
 void AppendText(TKeyText& key, std::string_view text) {
     const std::size_t n = std::min(text.size(), std::size_t{255} - key[0]);
     unsigned char* out = key + 1 + key[0];
-    // Without a branch, so that the compiler folds many characters at a time.
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, sizeof w);
+        w = RaisedWord(w);
+        std::memcpy(out + i, &w, sizeof w);
+    }
+    for (; i < n; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         const bool lower = static_cast<unsigned char>(c - 'a') < 26;
         out[i] = static_cast<unsigned char>(c - (lower ? 'a' - 'A' : 0));
@@ -256,6 +278,22 @@ bool TDataCollection::LoadItems(TStream& s, int count) {
         Items[i] = Block + static_cast<std::size_t>(i) * ItemSize;
     Count = count;
     return true;
+}
+
+void TDataCollection::StoreItems(TStream& s) const {
+    int i = 0;
+    while (i < Count && s.Status == stOk) {
+        const auto* const start = static_cast<const unsigned char*>(Items[i]);
+        if (!start) {
+            PutItem(s, start);
+            return;
+        }
+        int end = i + 1;
+        while (end < Count && Items[end] == start + static_cast<std::size_t>(end - i) * ItemSize)
+            ++end;
+        s.Write(start, static_cast<std::size_t>(end - i) * ItemSize);
+        i = end;
+    }
 }
 
 void* TDataCollection::GetItem(TStream& s) {

@@ -100,6 +100,9 @@ protected:
     // Reads the records of a load into its block with one read when the block
     // has room for them all, otherwise one by one.
     bool LoadItems(TStream& s, int count) override;
+    // Writes each run of records that lie one after another in memory, as
+    // those of a block mostly do, with one write.
+    void StoreItems(TStream& s) const override;
 
 private:
     void PadShortDates();

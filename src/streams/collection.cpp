@@ -134,6 +134,10 @@ void TCollection::Store(TStream& s) const {
     s.WriteS16(static_cast<std::int16_t>(Count));
     s.WriteS16(static_cast<std::int16_t>(Limit));
     s.WriteS16(static_cast<std::int16_t>(Delta));
+    StoreItems(s);
+}
+
+void TCollection::StoreItems(TStream& s) const {
     for (int i = 0; i < Count && s.Status == stOk; ++i)
         PutItem(s, Items[i]);
 }

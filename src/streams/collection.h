@@ -115,4 +115,8 @@ protected:
     // for them, one GetItem each. A collection that can read all its items at
     // once replaces it, failing as this does.
     virtual bool LoadItems(TStream& s, int count);
+    // The part of Store after the counts: one PutItem each, while the stream
+    // is well. A collection that can write many items at once replaces it,
+    // writing the same bytes.
+    virtual void StoreItems(TStream& s) const;
 };

@@ -453,6 +453,24 @@ TEST_F(DataCollectionTest, ReceiptsCompareByFoldedDateThenAccount) {
     EXPECT_EQ(KeySign(dateOnly, &a, &b), 0);
 }
 
+TEST_F(DataCollectionTest, EveryByteFoldsAloneWhereverItStandsInTheText) {
+    // Each byte value at each place in a word of eight, among others.
+    TDataCollection c(0, 0, 300, StringKey, "", 0, 1993, 1);
+    for (int shift = 0; shift < 8; ++shift) {
+        std::vector<std::uint8_t> rec(300, 0);
+        rec[0] = 255;
+        std::string expected;
+        for (int i = 0; i < 255; ++i) {
+            const int v = (i + shift * 37) % 255 + 1;
+            rec[static_cast<std::size_t>(i) + 1] = static_cast<std::uint8_t>(v);
+            expected += static_cast<char>(v >= 'a' && v <= 'z' ? v - 32 : v);
+        }
+        std::string key;
+        c.AppendSortKey(rec.data(), key);
+        EXPECT_EQ(key, expected) << shift;
+    }
+}
+
 TEST_F(DataCollectionTest, TheComparisonTextStaysInsideItsRecordAndIn255Characters) {
     // Two 200-character texts, at 0 and at 250: the joined text is cut at 255
     // characters, so only the first 55 of the second text count.

@@ -95,4 +95,18 @@ TEST(Cp437Test, Cp437TextTakesBackEveryCharacterAndRefusesControlsWhereverTheySt
     }
 }
 
+TEST(Cp437Test, IsPrintableAsciiFindsAnyOtherByteWhereverItStands) {
+    EXPECT_TRUE(IsPrintableAscii(""));
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const bool printable = b >= 32 && b < 127;
+        for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 64, 65, 70})
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string text(length, '~');
+                text[at] = static_cast<char>(b);
+                ASSERT_EQ(IsPrintableAscii(text), printable) << length << " " << at;
+            }
+    }
+}
+
 } // namespace
