@@ -24,6 +24,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct TColumn {
@@ -93,38 +97,66 @@ void AppendTextField(std::string& out, std::string_view stored, bool date) {
 // printable ASCII, or a quote, which is doubled).
 enum class TTextKind { Bare, Quoted, Other };
 
-enum : unsigned char { bPlain, bComma, bOther };
-constexpr std::array<unsigned char, 256> MakeByteKinds() {
-    std::array<unsigned char, 256> kinds{};
-    kinds.fill(bOther);
-    for (int c = 0x20; c < 0x7F; ++c)
-        kinds[static_cast<std::size_t>(c)] = c == ',' ? bComma : c == '"' ? bOther : bPlain;
-    return kinds;
-}
-constexpr std::array<unsigned char, 256> ByteKinds = MakeByteKinds();
+// What the bytes looked at so far hold: another byte than plain ones
+// (any but printable ASCII, or a quote), and a comma.
+struct TTextBytes {
+    bool Other = false;
+    bool Comma = false;
 
-// Eight bytes at a time while there are eight.
-TTextKind KindOf(std::string_view s) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-    // Nonzero exactly when a byte of v is zero.
-    const auto zeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
-    const char* p = s.data();
-    std::size_t n = s.size();
-    std::uint64_t commas = 0;
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        if (!IsPrintableAsciiWord(w) || zeroByte(w ^ ('"' * Ones)) != 0)
-            return TTextKind::Other;
-        commas |= zeroByte(w ^ (',' * Ones));
+    void Word(std::uint64_t w) {
+        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+        // Nonzero exactly when a byte of v is zero.
+        const auto zeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
+        Other |= !IsPrintableAsciiWord(w) || zeroByte(w ^ ('"' * Ones)) != 0;
+        Comma |= zeroByte(w ^ (',' * Ones)) != 0;
     }
-    unsigned char seen = 0;
-    for (; n > 0; --n)
-        seen |= static_cast<unsigned char>(1U << ByteKinds[static_cast<unsigned char>(*p++)]);
-    if ((seen & (1U << bOther)) != 0)
+#if defined(__SSE2__)
+    void Sixteen(const char* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // As signed bytes, printable ASCII is above 0x1F and below 0x7F.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                                                _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        Other |= _mm_movemask_epi8(_mm_andnot_si128(quote, printable)) != 0xFFFF;
+        Comma |= _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(','))) != 0;
+    }
+#endif
+};
+
+// Looked at in whole words or sixteens, the last overlapping the one
+// before; a text shorter than a word as two overlapping halves, or as its
+// first, middle and last bytes among letters.
+TTextKind KindOf(std::string_view s) {
+    const char* const p = s.data();
+    const std::size_t n = s.size();
+    const auto load = [p]<typename T>(T, std::size_t at) {
+        T v;
+        std::memcpy(&v, p + at, sizeof v);
+        return std::uint64_t{v};
+    };
+    TTextBytes bytes;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (std::size_t at = 0; at + 16 < n; at += 16)
+            bytes.Sixteen(p + at);
+        bytes.Sixteen(p + n - 16);
+    } else
+#endif
+        if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8)
+            bytes.Word(load(std::uint64_t{}, at));
+        bytes.Word(load(std::uint64_t{}, n - 8));
+    } else if (n >= 4) {
+        bytes.Word(load(std::uint32_t{}, 0) | load(std::uint32_t{}, n - 4) << 32);
+    } else if (n > 0) {
+        constexpr std::uint64_t Letters = 0x6161616161000000ULL;
+        bytes.Word(Letters | load(std::uint8_t{}, 0) | load(std::uint8_t{}, n / 2) << 8 |
+                   load(std::uint8_t{}, n - 1) << 16);
+    }
+    if (bytes.Other)
         return TTextKind::Other;
-    return commas != 0 || (seen & (1U << bComma)) != 0 ? TTextKind::Quoted : TTextKind::Bare;
+    return bytes.Comma ? TTextKind::Quoted : TTextKind::Bare;
 }
 
 // The output of the export, a piece at a time: a row is written straight

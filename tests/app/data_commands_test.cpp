@@ -265,16 +265,18 @@ TEST_F(DataCommandTest, ExportWritesEachAmountAsItsMoneyTextWhateverShapeItIsSto
 }
 
 TEST_F(DataCommandTest, ExportQuotesAndConvertsATextWhereverItsSpecialByteFalls) {
-    // Texts of lengths around the eight bytes looked at together, with a
+    // Texts of lengths around the eight and sixteen bytes looked at together, with a
     // byte that needs quotes, doubling or converting at each place in them.
     std::vector<std::string> names;
-    for (const std::size_t length : {1, 7, 8, 9, 15, 16, 17, 35})
+    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 35}) {
+        const std::size_t step = length > 17 ? 3 : 1;
         for (const char special : {',', '"', '\x82', '\0', '\n', '\r', '\x7F'})
-            for (std::size_t at = 0; at<length; at += length> 9 ? 3 : 1) {
+            for (std::size_t at = 0; at < length; at += step) {
                 std::string name(length, 'a' + static_cast<char>(names.size() % 26));
                 name[at] = special;
                 names.push_back(name);
             }
+    }
     std::vector<TDataRec> receipts;
     std::string expected = Header;
     for (std::size_t i = 0; i < names.size(); ++i) {
