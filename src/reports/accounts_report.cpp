@@ -254,11 +254,15 @@ void WriteAccounts(TPrinter& printer, const TDataCollection& collection,
     // line right-aligned it.
     std::vector<TSortEntry> lines;
     lines.reserve(static_cast<std::size_t>(std::max(collection.Count, 0)));
+    const TShortText firstDate(beginDate);
+    const TShortText lastDate(endDate);
+    const TShortText firstAcct(beginAcct);
+    const TShortText lastAcct(endAcct);
     for (int i = 0; i < collection.Count; ++i) {
         const auto* p = static_cast<const TDataRec*>(collection.Items[i]);
-        const std::string_view date = FieldText(p->RcptDate);
-        const std::string_view acct = FieldText(p->Acct);
-        if (date >= beginDate && date <= endDate && acct >= beginAcct && acct <= endAcct)
+        const TShortText date(p->RcptDate);
+        const TShortText acct(p->Acct);
+        if (date >= firstDate && date <= lastDate && acct >= firstAcct && acct <= lastAcct)
             lines.emplace_back(*p, withAddress);
     }
     SortLines(lines, withAddress);

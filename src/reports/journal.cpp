@@ -154,10 +154,12 @@ void WriteJournal(TPrinter& printer, const TDataCollection& collection,
     const std::string_view end = FieldText(options.EndDate);
     SetReportHeaders(printer, BusinessNameOf(collection) + " Tillwright", begin, end);
     TJournal journal(printer, collection, options.ReportOptions.Get());
+    const TShortText first(begin);
+    const TShortText last(end);
     for (int i = 0; i < collection.Count; ++i) {
         const auto& p = *static_cast<const TDataRec*>(collection.Items[i]);
-        const std::string_view date = FieldText(p.RcptDate);
-        if (date >= begin && date <= end)
+        const TShortText date(p.RcptDate);
+        if (date >= first && date <= last)
             journal.Line(p);
     }
     journal.Close();

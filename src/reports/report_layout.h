@@ -2,6 +2,11 @@
 
 #include "util/money.h"
 
+#include <bit>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,6 +15,51 @@ class TPrinter;
 
 // The journal layout that the journal and the account report print: the
 // page header, the detail line and the total lines.
+
+// A text of at most 16 bytes as two numbers and its length, which order as
+// the texts do: its bytes most significant first, with zeros past its end,
+// and then the shorter first. The reports pick receipts by ranges of dates
+// and accounts, one comparison or two for each receipt of the year.
+struct TShortText {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+    std::size_t Length = 0;
+
+    explicit TShortText(std::string_view text) {
+        unsigned char bytes[16] = {};
+        Length = text.size() < 16 ? text.size() : 16;
+        std::memcpy(bytes, text.data(), Length);
+        Set(bytes);
+    }
+    // The text of a stored field of at most 16 characters, its bytes read
+    // whole and those past its length left out.
+    template <std::size_t N> explicit TShortText(const std::uint8_t (&field)[N]) {
+        static_assert(N - 1 <= 16);
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, field + 1, N - 1);
+        Length = field[0] < N ? field[0] : N - 1;
+        Set(bytes);
+        const auto kept = [](std::size_t bytesKept) {
+            return bytesKept >= 8   ? ~std::uint64_t{0}
+                   : bytesKept == 0 ? std::uint64_t{0}
+                                    : ~std::uint64_t{0} << (64 - 8 * bytesKept);
+        };
+        High &= kept(Length);
+        Low &= kept(Length > 8 ? Length - 8 : 0);
+    }
+
+    auto operator<=>(const TShortText&) const = default;
+
+private:
+    void Set(const unsigned char (&bytes)[16]) {
+        std::memcpy(&High, bytes, 8);
+        std::memcpy(&Low, bytes + 8, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            High = __builtin_bswap64(High);
+            Low = __builtin_bswap64(Low);
+        }
+    }
+};
 
 // The business name of a data file, as its reports print it.
 std::string BusinessNameOf(const TDataCollection& collection);
