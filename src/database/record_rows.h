@@ -34,8 +34,9 @@ public:
     TDataRec& operator[](std::size_t i);
     const TDataRec& operator[](std::size_t i) const;
 
-    // The rows of one block.
-    static constexpr std::size_t BlockRows = 4096;
+    // The rows of one block: a data file's worth, which comes as one huge
+    // page where the system gives them.
+    static constexpr std::size_t BlockRows = 16384;
 
 private:
     friend class TDataCollection;
