@@ -249,13 +249,9 @@ bool TDollarInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std:
     const std::optional<std::string_view> typed = Cp437View(utf8, buffer, why);
     if (!typed)
         return false;
-    if (!typed->empty() && !IsPlainAmount(*typed)) {
-        why = "is no amount (write it as 1234.50 or 1,234.50)";
-        return false;
-    }
     // The commonest amounts, written as the form writes them or as plain
     // digits, are put in shape directly; only their limits are checked as
-    // MoneyData checks them.
+    // MoneyData checks them. Every such shape is a plain amount.
     // The limits as doubles are made again only when they have changed.
     if (!LimitsKnown || PackedMin != Packed(RMin) || PackedMax != Packed(RMax)) {
         PackedMin = Packed(RMin);
@@ -266,10 +262,14 @@ bool TDollarInputLine::TakeText(std::string_view utf8, std::uint8_t* field, std:
     }
     char shaped[ShapedRoom];
     std::int64_t cents = 0;
-    if (const std::size_t length = ShapeMoneyText(*typed, Room(MaxLen), shaped, cents);
-        length != 0 && WellWithin(cents, Lo, Hi)) {
+    const std::size_t length = ShapeMoneyText(*typed, Room(MaxLen), shaped, cents);
+    if (length != 0 && WellWithin(cents, Lo, Hi)) {
         PutFieldText(field, {shaped, length});
         return true;
+    }
+    if (length == 0 && !typed->empty() && !IsPlainAmount(*typed)) {
+        why = "is no amount (write it as 1234.50 or 1,234.50)";
+        return false;
     }
     const std::optional<std::string> data = MoneyData(*typed, MaxLen, RMin, RMax, &why);
     if (!data) {
