@@ -148,8 +148,26 @@ TMenuBar* TRcptApp::InitMenuBar(TRect r) {
 TStatusLine* TRcptApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
     // clang-format off
+    // A report window's own keys come first: the range after it holds its
+    // context too.
     return new TStatusLine(
-        r, NewStatusDef(0, 65534,
+        r, NewStatusDef(hcReportWindow, hcReportWindow,
+               NewStatusKey("~F1~ Help", kbF1, cmHelp,
+               NewStatusKey("~Ctrl-F~ Find", kbCtrlF, cmReportFind,
+               NewStatusKey("~Ctrl-L~ Again", kbCtrlL, cmReportFindNext,
+               NewStatusKey("~Ctrl-P~ Print", kbCtrlP, cmReportPrint,
+               NewStatusKey("~Esc~ Close", kbEsc, cmClose,
+               NewStatusKey("~F6~ Next", kbF6, cmNext,
+               NewStatusKey("~F10~ Menu", kbF10, cmMenu,
+               NewStatusKey("", kbAltX, cmQuit,
+               NewStatusKey("", kbAltF3, cmClose,
+               NewStatusKey("", kbF2, cmListSave,
+               NewStatusKey("", kbF3, cmListOpen,
+               NewStatusKey("", kbCtrlF5, cmResize,
+               NewStatusKey("", kbShiftF6, cmPrev,
+               NewStatusKey("", kbShiftF1, cmHelpIndex,
+               nullptr)))))))))))))),
+           NewStatusDef(0, 65534,
                NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
                NewStatusKey("~F1~ Help", kbF1, cmHelp,
                NewStatusKey("~F2~ Save", kbF2, cmListSave,
@@ -168,7 +186,7 @@ TStatusLine* TRcptApp::InitStatusLine(TRect r) {
                NewStatusKey("~ESC~ Close Help", kbEsc, cmClose,
                NewStatusKey("~F5~ Zoom", kbF5, cmZoom,
                nullptr))))),
-           nullptr)));
+           nullptr))));
     // clang-format on
 }
 

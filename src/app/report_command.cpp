@@ -19,6 +19,7 @@
 #include "ui/controls/check_boxes.h"
 #include "ui/dialogs/dialog.h"
 #include "util/date_util.h"
+#include "util/report_pages.h"
 #include "util/str_util.h"
 
 #include <algorithm>
@@ -45,7 +46,8 @@ const char* const ReportUsage =
     "                       [--tens AMOUNT] [--twenties AMOUNT] [--other-bills AMOUNT]\n"
     "                       [--checks AMOUNT] [--money-orders AMOUNT]\n"
     "                       [--credit-cards AMOUNT] [--card-fees AMOUNT]\n"
-    "                       [--paid-out AMOUNT] [--cash-fund AMOUNT] [--deposit AMOUNT]\n";
+    "                       [--paid-out AMOUNT] [--cash-fund AMOUNT] [--deposit AMOUNT]\n"
+    "       each report also takes [--format printer|text] [-o FILE]\n";
 
 namespace {
 
@@ -150,19 +152,35 @@ std::string_view RecordText(const std::vector<std::uint8_t>& record, std::size_t
     return {reinterpret_cast<const char*>(record.data() + offset + 1), record[offset]};
 }
 
+constexpr std::string_view FormatOption = "--format";
+
 // Reads the words of a report command into args; the option of a check
 // box is one without a value.
 bool ParseArguments(const TReportCommand& command, int argc, char** argv, TCommandWords& args) {
     TCommandSyntax syntax{.Name = command.Name, .Output = true, .MaxFiles = 1};
     for (const TOption& o : command.Options)
         (o.Bit != 0 ? syntax.FlagOptions : syntax.ValueOptions).push_back(o.Name);
+    syntax.ValueOptions.push_back(FormatOption);
     if (!ParseCommandWords(syntax, argc, argv, args))
         return false;
     if (args.Files.empty()) {
         Complain(std::string(command.Name) + " needs a data file (FILE.RCT)");
         return false;
     }
+    if (const auto f = args.Values.find(FormatOption);
+        f != args.Values.end() && f->second != "printer" && f->second != "text") {
+        Complain(std::string(FormatOption) + " " + f->second + ": it is printer or text");
+        return false;
+    }
     return true;
+}
+
+// Text for a person when the report goes to a terminal; the printer's
+// bytes for a file or a pipe, unless told.
+bool WantsText(const TCommandWords& args) {
+    if (const auto f = args.Values.find(FormatOption); f != args.Values.end())
+        return f->second == "text";
+    return args.Output.empty() && ::isatty(STDOUT_FILENO);
 }
 
 // The report's data record: the dialog's defaults, then the options in the
@@ -232,6 +250,17 @@ int RunReportCommand(const TReportCommand& command, int argc, char** argv) {
     if (!OutputSparesData(args.Output, args.Files[0], "the report"))
         return Refused;
     const bool toFile = !args.Output.empty();
+    const auto write = [&](TPrinter& p) { command.Write(p, *collection, record.data()); };
+    std::string text;
+    const bool asText = WantsText(args);
+    if (asText) {
+        std::string bytes, failure;
+        if (!PrintToMemory(write, bytes, failure)) {
+            Complain("cannot make the report: " + failure);
+            return OutputFailed;
+        }
+        text = ReportText(MergePrinterBytes(bytes));
+    }
 
     // Only now is anything written. A file gets the report whole or not at
     // all: the writer has a descriptor of its own, and the file is put in
@@ -244,7 +273,10 @@ int RunReportCommand(const TReportCommand& command, int argc, char** argv) {
     const auto printer = std::make_unique<TPrinter>(
         ::fcntl(toFile ? file.Descriptor() : STDOUT_FILENO, F_DUPFD_CLOEXEC, 0),
         toFile ? args.Output : "the standard output");
-    WriteReport(*printer, [&](TPrinter& p) { command.Write(p, *collection, record.data()); });
+    if (asText)
+        printer->Write(text.data(), text.size());
+    else
+        WriteReport(*printer, write);
     std::string failure;
     if (!printer->Close())
         failure = printer->Failure();

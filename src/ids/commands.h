@@ -42,6 +42,11 @@ enum : std::uint16_t {
     cmEditingFile = 3056,
 
     cmOutOfMemory = 3057,
+
+    // Commands of a report window.
+    cmReportFind = 3060,
+    cmReportFindNext = 3061,
+    cmReportPrint = 3062,
 };
 
 // The help commands that change the topic of an open help window. Outside

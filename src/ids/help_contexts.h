@@ -79,5 +79,6 @@ enum : std::uint16_t {
     hcFindRecordDBox = 1069,
     hcHelpHelp = 1070,
     hcHelpIndex = 1071,
+    hcReportWindow = 1073,
     hcHelp = 65535,
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -142,4 +143,34 @@ std::string FileKind(mode_t mode) {
     if (S_ISSOCK(mode))
         return "a socket";
     return "a file";
+}
+
+bool MemoryFile(int& writer, int& reader) {
+    writer = ::memfd_create("tillwrt-report", MFD_CLOEXEC);
+    reader = writer < 0 ? -1 : ::fcntl(writer, F_DUPFD_CLOEXEC, 0);
+    if (reader >= 0)
+        return true;
+    const int err = errno;
+    if (writer >= 0)
+        FileSystem().Close(writer);
+    writer = -1;
+    errno = err;
+    return false;
+}
+
+bool ReadFromStart(int fd, std::string& out) {
+    out.clear();
+    struct stat st {};
+    if (FileSystem().Fstat(fd, &st) == 0 && st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = Uninterrupted([&] { return ::pread(fd, buf, sizeof buf, at); });
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        out.append(buf, static_cast<std::size_t>(n));
+        at += n;
+    }
 }

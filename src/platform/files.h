@@ -83,3 +83,12 @@ bool IsReadOnlyFile(const std::string& name);
 // What a file of this mode is, as a message names it: "a directory", "a
 // FIFO", "a device", "a socket" or "a file".
 std::string FileKind(mode_t mode);
+
+// A file that lives in memory only and has no name: a descriptor that
+// writes it and one of its own that reads it back, either closed without
+// the other; false with errno set when none can be made.
+bool MemoryFile(int& writer, int& reader);
+
+// Everything fd holds, read from its start into out; false with errno set
+// when it cannot be read.
+bool ReadFromStart(int fd, std::string& out);

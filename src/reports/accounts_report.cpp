@@ -232,7 +232,7 @@ TDialog* AccountsDialog(const TDataCollection& collection) {
     auto* options = new TCheckBoxes(TRect(2, 11, 24, 14), {"Include detail", "Include address"});
     d->Insert(options);
     d->Insert(new TLabel(TRect(2, 10, 18, 11), "Report Options", options));
-    InsertPrinterChoice(*d, TRect(26, 11, 38, 14));
+    InsertPrinterChoice(*d, TRect(26, 11, 38, 15));
     d->Insert(new TButton(TRect(2, 15, 12, 17), "~O~K", cmOK, bfDefault));
     d->Insert(new TButton(TRect(15, 15, 25, 17), "Cancel", cmCancel, bfNormal));
     beginDate->Select();
@@ -278,5 +278,7 @@ void PrintAccounts(TDataCollection& collection) {
     if (!RunReportDialog(AccountsDialog(collection), &options))
         return;
     RunReport(options.PrinterPort.Get(),
+              ReportTitle("Receipts by Account", collection, FieldText(options.BeginDate),
+                          FieldText(options.EndDate)),
               [&](TPrinter& printer) { WriteAccounts(printer, collection, options); });
 }

@@ -157,7 +157,7 @@ TDialog* CashReportDialog(const TDataCollection& collection) {
     InsertAmount(*d, TRect(40, 13, 53, 14), CashAmntWidth, 99999.99,
                  {{TRect(29, 13, 39, 14), "Deposit"}});
 
-    InsertPrinterChoice(*d, TRect(2, 11, 15, 14));
+    InsertPrinterChoice(*d, TRect(2, 11, 15, 15));
     d->Insert(new TButton(TRect(15, 15, 23, 17), "~O~K", cmOK, bfDefault));
     d->Insert(new TButton(TRect(25, 15, 35, 17), "Cancel", cmCancel, bfNormal));
     clerk->Select();
@@ -249,5 +249,7 @@ void PrintCashReport(TDataCollection& collection) {
     if (!RunReportDialog(CashReportDialog(collection), &data))
         return;
     RunReport(data.PrinterPort.Get(),
+              ReportTitle("Daily Cash Report", collection, FieldText(data.CashDate),
+                          FieldText(data.CashDate)),
               [&](TPrinter& printer) { WriteCashReport(printer, collection, data); });
 }

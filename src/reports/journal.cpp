@@ -141,7 +141,7 @@ TDialog* JournalDialog(const TDataCollection& collection) {
                                      "Subtotals by income category"});
     d->Insert(options);
     d->Insert(new TLabel(TRect(2, 6, 18, 7), "Report Options", options));
-    InsertPrinterChoice(*d, TRect(2, 15, 15, 18));
+    InsertPrinterChoice(*d, TRect(2, 15, 15, 19));
     d->Insert(new TButton(TRect(15, 15, 23, 17), "~O~K", cmOK, bfDefault));
     d->Insert(new TButton(TRect(25, 15, 35, 17), "Cancel", cmCancel, bfNormal));
     begin->Select();
@@ -170,5 +170,7 @@ void PrintJournal(TDataCollection& collection) {
     if (!RunReportDialog(JournalDialog(collection), &options))
         return;
     RunReport(options.PrinterPort.Get(),
+              ReportTitle("Journal", collection, FieldText(options.BeginDate),
+                          FieldText(options.EndDate)),
               [&](TPrinter& printer) { WriteJournal(printer, collection, options); });
 }

@@ -11,6 +11,10 @@
 #include "ui/dialogs/dialog.h"
 #include "ui/program/program.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 bool RunReportDialog(TDialog* dialog, void* data) {
     if (!Application) {
         delete dialog;
@@ -29,8 +33,11 @@ TDateInputLine* InsertReportDate(TGroup& dialog, int y, std::string_view label,
     return line;
 }
 
-void InsertPrinterChoice(TGroup& dialog, const TRect& bounds) {
-    auto* ports = new TRadioButtons(bounds, {"LPT1", "LPT2", "LPT3"});
+void InsertPrinterChoice(TGroup& dialog, const TRect& bounds, bool screen) {
+    std::vector<std::string> items{"LPT1", "LPT2", "LPT3"};
+    if (screen)
+        items.emplace_back("Screen");
+    auto* ports = new TRadioButtons(bounds, std::move(items));
     dialog.Insert(ports);
     dialog.Insert(
         new TLabel(TRect(bounds.A.X, bounds.A.Y - 1, bounds.B.X, bounds.A.Y), "Printer", ports));

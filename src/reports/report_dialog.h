@@ -34,5 +34,7 @@ bool RunReportDialog(TDialog* dialog, void* data);
 TDateInputLine* InsertReportDate(TGroup& dialog, int y, std::string_view label,
                                  const TDataCollection& collection);
 
-// The printer choice of every report dialog, with its label above it.
-void InsertPrinterChoice(TGroup& dialog, const TRect& bounds);
+// The printer choice of every report dialog, with its label above it: the
+// three ports and, with screen, "Screen" below them (ScreenChoice), for
+// which bounds must be four rows high.
+void InsertPrinterChoice(TGroup& dialog, const TRect& bounds, bool screen = true);

@@ -103,3 +103,13 @@ void PrintGrandTotal(TPrinter& printer, TMoney total) {
     printer.BlankLine();
     printer.Print(TotalLine("     Total ", 60, total));
 }
+
+std::string ReportTitle(std::string_view report, const TDataCollection& collection,
+                        std::string_view beginDate, std::string_view endDate) {
+    std::string business = BusinessNameOf(collection);
+    business.erase(business.find_last_not_of(' ') + 1);
+    std::string title = std::string(report) + ": " + business + ", " + ModStdDate(beginDate);
+    if (endDate != beginDate)
+        title += " to " + ModStdDate(endDate);
+    return title;
+}

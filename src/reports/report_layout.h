@@ -79,6 +79,12 @@ void PrintDetailLine(TPrinter& printer, std::string_view acct, std::string_view 
 // Prints a receipt's address line: the address from column 15.
 void PrintAddressLine(TPrinter& printer, std::string_view address);
 
+// The title of a report's window: the report, the business and the dates,
+// month first: "Journal: Acme Tools, 07/01/1992 to 06/30/1993", one date
+// when the report is of one day.
+std::string ReportTitle(std::string_view report, const TDataCollection& collection,
+                        std::string_view beginDate, std::string_view endDate);
+
 // Count characters c, none for a count below 1.
 std::string Fill(int count, char c);
 

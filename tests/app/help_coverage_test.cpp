@@ -181,7 +181,7 @@ TEST_F(HelpCoverageTest, EveryContextTheProgramCarriesHasATopic) {
     for (const auto& d : dialogs)
         ContextsOf(*d, carried);
     for (const int n : {hcCalculator, hcCalendar, hcListKeyDBox, hcFindRecordDBox, hcFOFileNewDBox,
-                        hcFOpen, hcFCChDirDBox, hcOMMouseDBox, hcOCColorsDBox})
+                        hcFOpen, hcFCChDirDBox, hcOMMouseDBox, hcOCColorsDBox, hcReportWindow})
         carried.insert(n);
     EXPECT_GT(carried.size(), 30u);
     for (const int n : carried)

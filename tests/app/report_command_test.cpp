@@ -8,10 +8,15 @@
 #include "streams/resource_file.h"
 #include "support/guards.h"
 #include "util/date_util.h"
+#include "util/report_pages.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +137,7 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
         {{"accounts", Data, "--first-account", "1234567"},
          "tillwrt: --first-account 1234567: is longer than 6 characters\n"},
         {{"journal", Data, "--bogus"}, "tillwrt: journal has no option --bogus\n"},
+        {{"journal", Data, "--format", "pdf"}, "tillwrt: --format pdf: it is printer or text\n"},
         {{"journal", Data, "--detail=yes"}, "tillwrt: --detail takes no value\n"},
         {{"journal", Data, "--from"}, "tillwrt: --from needs a value\n", false},
         {{"journal"}, "tillwrt: journal needs a data file (FILE.RCT)\n"},
@@ -152,6 +158,56 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
             EXPECT_FALSE(std::filesystem::exists(Out)) << c.Message;
         }
     }
+}
+
+// The printer's bytes to a file unless text is asked for, which merges the
+// underlines and leaves no CR or form feed.
+TEST_F(ReportCommandTest, FormatGivesThePrinterBytesOrText) {
+    const std::string bytes = Journal("1992/07/01", "1993/06/30", joDetail);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"journal", Data},
+          std::vector<std::string>{"journal", Data, "--format", "printer"}}) {
+        ASSERT_EQ(Run(words), 0) << Err;
+        EXPECT_EQ(FileText(Out), bytes);
+    }
+    ASSERT_EQ(Run({"journal", Data, "--format=text"}), 0) << Err;
+    EXPECT_EQ(FileText(Out), ReportText(MergePrinterBytes(bytes)));
+
+    ASSERT_EQ(Run({"cash", Data, "--date", "08/01/1992", "--halves", "2.50", "--format", "text"}),
+              0)
+        << Err;
+    const std::string text = FileText(Out);
+    EXPECT_NE(text.find("\n" + Blanks(16) + "$.50 ________2.50\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find_first_of("\r\f"), std::string::npos);
+}
+
+// A person at a terminal reads text without asking for it.
+TEST_F(ReportCommandTest, ATerminalGetsTextUnasked) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    // Raw, so that the terminal hands on the line ends as they were written.
+    termios modes{};
+    ASSERT_EQ(::tcgetattr(slave, &modes), 0);
+    ::cfmakeraw(&modes);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &modes), 0);
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(slave, STDOUT_FILENO);
+    const int code = Run({"journal", Data}, false);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    ::close(slave);
+    EXPECT_EQ(code, 0) << Err;
+    std::string shown;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+        shown.append(buf, static_cast<std::size_t>(n));
+    ::close(master);
+    EXPECT_EQ(shown, ReportText(MergePrinterBytes(Journal("1992/07/01", "1993/06/30", joDetail))));
 }
 
 TEST_F(ReportCommandTest, TypedCashAmountsPrintWithOneCommaPerThreeDigits) {

@@ -53,6 +53,7 @@ e2e_check "Cash Tillwright opens the journal's dialog" report 1 "Print Tillwrigh
 # The check boxes: Subtotals by month and by income category.
 e2e_keys Tab Tab Down Down Down Space Down Down Space
 e2e_keys Enter
+e2e_check "the box says where the journal went" e2e_until box_is Confirm "The report was printed. LPT1.PRN"
 e2e_check "the journal is printed" printed
 e2e_check "LPT1.PRN holds what the command line prints" \
     same "$work/LPT1.PRN" journal AT199207.RCT --detail --by-month --by-category
@@ -69,6 +70,8 @@ for amount in 0.50 "" "" 2 "" 1200 "" "" 40 "" 20 "" 7.25 0.20 3 100 1000; do
 done
 e2e_keys Tab Down Down
 e2e_keys Enter
+e2e_check "the box says which command received it" \
+    e2e_until box_is Confirm "The report was printed. the command dd of=$work/lpt3.txt status=none"
 e2e_check "the cash report is printed" printed
 e2e_check "the command on LPT3 received what the command line prints" \
     same "$work/lpt3.txt" cash AT199207.RCT --clerk Pat --date 08/01/1992 --pennies 0.50 \

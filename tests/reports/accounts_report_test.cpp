@@ -397,7 +397,7 @@ TEST_F(AccountsDialogTest, ShowsTheDefaultsAndHandsBackWhatWasTyped) {
                                                          "║  [X] Include detail      (•) LPT1    ║",
                                                          "║  [ ] Include address     ( ) LPT2    ║",
                                                          "║                          ( ) LPT3    ║",
-                                                         "║                                      ║",
+                                                         "║                          ( ) Screen  ║",
                                                          "║    OK    ▄    Cancel  ▄              ║",
                                                          "║  ▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀              ║",
                                                          "╚══════════════════════════════════════╝",
@@ -441,7 +441,9 @@ TEST_F(AccountsDialogTest, PrintAccountsPrintsOnTheChosenPortUnlessCancelled) {
         Screen.Key(kbEnter);
     });
     PrintAccounts(*c);
-    EXPECT_NE(shown.find("Confirm The report was printed. OK"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Confirm The report was printed. " + ports.File(2) + " OK"),
+              std::string::npos)
+        << shown;
     // clang-format off
     EXPECT_EQ(FileText(ports.File(2)),
               Header() +

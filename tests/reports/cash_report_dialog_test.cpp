@@ -85,7 +85,7 @@ const TControl CashControls[] = {
     {typeid(TLabel), TRect(29, 12, 39, 13), 39, 0, 0, "Cash Fund"},
     {typeid(TDollarInputLine), TRect(40, 13, 53, 14), -1, 12, 99999.99},
     {typeid(TLabel), TRect(29, 13, 39, 14), 41, 0, 0, "Deposit"},
-    {typeid(TRadioButtons), TRect(2, 11, 15, 14)},
+    {typeid(TRadioButtons), TRect(2, 11, 15, 15)},
     {typeid(TLabel), TRect(2, 10, 15, 11), 43, 0, 0, "Printer"},
     {typeid(TButton), TRect(15, 15, 23, 17), -1, 0, 0, "~O~K"},
     {typeid(TButton), TRect(25, 15, 35, 17), -1, 0, 0, "Cancel"},
@@ -176,7 +176,7 @@ TEST_F(CashDialogTest, EveryControlInItsPlace) {
         }
     }
     EXPECT_EQ(At<TRadioButtons>(*d, 43)->Strings,
-              (std::vector<std::string>{"LPT1", "LPT2", "LPT3"}));
+              (std::vector<std::string>{"LPT1", "LPT2", "LPT3", "Screen"}));
     EXPECT_EQ(At<TButton>(*d, 45)->Command, cmOK);
     EXPECT_EQ(At<TButton>(*d, 45)->Flags, bfDefault);
     EXPECT_EQ(At<TButton>(*d, 46)->Command, cmCancel);
@@ -204,7 +204,7 @@ TEST_F(CashDialogTest, TheDialogWithItsDefaults) {
                       "║  (•) LPT1                   Paid Out   0.00          ║",
                       "║  ( ) LPT2                   Cash Fund  0.00          ║",
                       "║  ( ) LPT3                   Deposit    0.00          ║",
-                      "║                                                      ║",
+                      "║  ( ) Screen                                          ║",
                       "║                OK   ▄   Cancel  ▄                    ║",
                       "║               ▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀                    ║",
                       "╚══════════════════════════════════════════════════════╝",
@@ -263,7 +263,7 @@ TEST_F(CashDialogTest, PrintCashReportPrintsWhatTheDialogGaveOnThePortChosen) {
     Fill(typed);
     Screen.Key(kbEnter);
     Screen.Then([&] {
-        EXPECT_EQ(Shown(), "Confirm: \x03The report was printed.");
+        EXPECT_EQ(Shown(), "Confirm: \x03The report was printed.\r\x03" + Port(2));
         Screen.Key(kbEnter);
     });
     PrintCashReport(Receipts);

@@ -218,7 +218,7 @@ TEST_F(JournalDialogTest, ShowsTheDefaultsAndHandsBackWhatWasChosen) {
                                                          "║  (•) LPT1      OK   ▄   Cancel  ▄    ║",
                                                          "║  ( ) LPT2     ▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀    ║",
                                                          "║  ( ) LPT3                            ║",
-                                                         "║                                      ║",
+                                                         "║  ( ) Screen                          ║",
                                                          "╚══════════════════════════════════════╝",
                                                      }));
         // clang-format on

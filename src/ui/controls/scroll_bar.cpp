@@ -26,6 +26,7 @@ TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
     // A vertical bar stays at the right edge and grows with the height; a
     // horizontal one stays at the bottom and grows with the width.
     GrowMode = Vertical() ? gfGrowLoX | gfGrowHiX | gfGrowHiY : gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    EventMask |= evMouseWheel;
 }
 
 const TStreamRec RScrollBar{otScrollBar, TScrollBar::Build, "TScrollBar"};
@@ -135,6 +136,11 @@ void TScrollBar::HandleEvent(TEvent& event) {
     case evKeyDown:
         if ((State & sfVisible) && HandleKey(event.KeyCode))
             ClearEvent(event);
+        break;
+    case evMouseWheel:
+        // As over the view it scrolls: three arrow steps a turn.
+        SetValue(Value + 3 * ArStep * event.Wheel);
+        ClearEvent(event);
         break;
     default:
         break;

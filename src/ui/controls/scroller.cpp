@@ -11,12 +11,15 @@ namespace {
 // Entries 6 and 7 of a window's palette: normal and selected text.
 const TPalette ScrollerPalette{6, 7};
 
+// Rows one step of the mouse wheel moves, as terminals commonly do.
+constexpr int WheelRows = 3;
+
 } // namespace
 
 TScroller::TScroller(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar)
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar) {
     Options |= ofSelectable;
-    EventMask |= evBroadcast;
+    EventMask |= evBroadcast | evMouseWheel;
 }
 
 const TStreamRec RScroller{otScroller, TScroller::Build, "TScroller"};
@@ -89,6 +92,15 @@ void TScroller::ChangeBounds(const TRect& bounds) {
 
 void TScroller::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    if (event.What == evMouseWheel) {
+        const int rows = WheelRows * event.Wheel;
+        if (VScrollBar)
+            VScrollBar->SetValue(VScrollBar->Value + rows);
+        else
+            ScrollTo(Delta.X, Delta.Y + rows);
+        ClearEvent(event);
+        return;
+    }
     if (event.What == evBroadcast && event.Command == cmScrollBarChanged && event.InfoPtr &&
         (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar))
         ScrollDraw();

@@ -19,15 +19,17 @@ struct TDriverInput {
         Interrupt, // Ctrl-C or SIGINT: the user wants to quit
         Hangup,    // the terminal is gone or SIGTERM: end at once
         Paste,     // Text was pasted into the terminal
+        Wheel,     // Where and WheelStep: one step of the mouse wheel
     };
     EKind Kind = None;
     std::uint16_t KeyCode = 0;
     std::uint8_t ShiftState = 0;
     TPoint Where;
     std::uint8_t Buttons = 0;
-    std::uint64_t TimeMs = 0; // when it arrived, on the driver's clock
-    int Signal = 0;           // for Hangup: SIGTERM or SIGHUP, 0 when the terminal is gone
-    std::string Text;         // for Paste: code page 437
+    std::int8_t WheelStep = 0; // for Wheel: -1 up, 1 down
+    std::uint64_t TimeMs = 0;  // when it arrived, on the driver's clock
+    int Signal = 0;            // for Hangup: SIGTERM or SIGHUP, 0 when the terminal is gone
+    std::string Text;          // for Paste: code page 437
 };
 
 // The one interface between the framework and a terminal. The framework keeps

@@ -13,6 +13,7 @@ enum : std::uint16_t {
     evMouseMove = 0x0004,
     evMouseAuto = 0x0008,
     evKeyDown = 0x0010,
+    evMouseWheel = 0x0020, // Wheel steps at Where; goes to the view under the pointer
     evCommand = 0x0100,
     evBroadcast = 0x0200,
 
@@ -38,6 +39,7 @@ struct TEvent {
     TPoint Where;
     std::uint8_t Buttons = 0;
     bool Double = false;
+    std::int8_t Wheel = 0; // for evMouseWheel: below 0 up, above 0 down
 
     std::uint16_t KeyCode = 0;
     std::uint8_t ShiftState = 0;

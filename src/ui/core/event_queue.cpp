@@ -68,6 +68,13 @@ bool TEventQueue::Convert(const TDriverInput& in, TEvent& event) {
         }
         return true;
     }
+    if (in.Kind == TDriverInput::Wheel) {
+        event.What = evMouseWheel;
+        event.Where = in.Where;
+        event.Wheel = in.WheelStep;
+        event.ShiftState = in.ShiftState;
+        return true;
+    }
     if (in.Kind != TDriverInput::Mouse)
         return false;
 

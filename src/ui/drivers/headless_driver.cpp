@@ -100,6 +100,16 @@ void THeadlessDriver::Click(int x, int y, std::uint8_t buttons) {
     MouseUp(x, y);
 }
 
+void THeadlessDriver::Wheel(int x, int y, int steps) {
+    for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
+        TDriverInput in;
+        in.Kind = TDriverInput::Wheel;
+        in.Where = {x, y};
+        in.WheelStep = steps < 0 ? -1 : 1;
+        Queue(in);
+    }
+}
+
 void THeadlessDriver::Resize(int width, int height) {
     TDriverInput in;
     in.Kind = TDriverInput::Resize;

@@ -43,6 +43,8 @@ public:
     void MouseUp(int x, int y);
     void MouseMove(int x, int y, std::uint8_t buttons);
     void Click(int x, int y, std::uint8_t buttons = 1);
+    // Turns the wheel at (x, y) by steps: below 0 up, above 0 down.
+    void Wheel(int x, int y, int steps);
     void Resize(int width, int height);
     void Interrupt();
     void Then(std::function<void()> step);

@@ -604,8 +604,19 @@ void TKeyDecoder::Char(unsigned char c, bool alt) {
 // or a release in the normal encoding), 4 Shift, 8 Meta, 16 Ctrl, 32 motion,
 // 64 the wheel, 128 the buttons beyond the wheel.
 void TKeyDecoder::Mouse(int code, int x, int y, bool release) {
-    if (code < 0 || (code & (64 | 128)))
-        return; // the wheel and the extra buttons mean nothing here
+    if (code < 0 || (code & 128))
+        return; // the extra buttons mean nothing here
+    if (code & 64) {
+        // Up and down turn the wheel; its sideways tilt means nothing here.
+        if (release || (code & 32) || (code & 3) > 1)
+            return;
+        TDriverInput in;
+        in.Kind = TDriverInput::Wheel;
+        in.Where = {x > 0 ? x - 1 : 0, y > 0 ? y - 1 : 0};
+        in.WheelStep = (code & 1) ? 1 : -1;
+        Ready.push_back(in);
+        return;
+    }
     static constexpr std::uint8_t Mask[4] = {mbLeftButton, mbMiddleButton, mbRightButton, 0};
     const std::uint8_t mask = Mask[code & 3];
     if (code & 32)

@@ -223,7 +223,8 @@ void TGroup::Draw() {
 void TGroup::DoHandleEvent(TView* view, TEvent& event) {
     if (!view || event.What == evNothing)
         return;
-    if ((view->State & sfDisabled) && (event.What & (evMouse | evKeyboard | evCommand)))
+    if ((view->State & sfDisabled) &&
+        (event.What & (evMouse | evMouseWheel | evKeyboard | evCommand)))
         return;
     switch (Phase) {
     case phPreProcess:
@@ -251,7 +252,7 @@ void TGroup::HandleEvent(TEvent& event) {
         Phase = phPostProcess;
         ForEach([&](TView* v) { DoHandleEvent(v, event); });
         Phase = phFocused;
-    } else if (event.What & evMouse) {
+    } else if (event.What & (evMouse | evMouseWheel)) {
         Phase = phFocused;
         DoHandleEvent(FirstThat([&](TView* v) { return v->ContainsMouse(event); }), event);
     } else if (event.What & evBroadcast) {

@@ -91,4 +91,34 @@ TEST_F(ScrollerTest, FollowsItsBars) {
     EXPECT_EQ(Area->Delta, (TPoint{19, 1}));
 }
 
+// The wheel goes to the view under the pointer, focused or not: three rows
+// a step over the area or its vertical bar, held at either end; over
+// another view it scrolls nothing.
+TEST_F(ScrollerTest, TheWheelScrollsWhereThePointerIs) {
+    Probe->Select();
+    Screen.Wheel(15, 7, 2);
+    Screen.Then([&] {
+        EXPECT_EQ(Area->Delta, (TPoint{0, 6}));
+        Area->Select(); // which shows its bars
+        Screen.Wheel(32, 8, -1);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(Area->Delta, (TPoint{0, 3}));
+        Screen.Wheel(15, 7, -5);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(Area->Delta, (TPoint{0, 0}));
+        Screen.Wheel(15, 7, 40);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(Area->Delta, (TPoint{0, 45}));
+        Screen.Wheel(13, 12, 3); // over the probe
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(Area->Delta, (TPoint{0, 45}));
+        Screen.Key(kbEsc);
+    });
+    EXPECT_EQ(Run(*Dialog), cmCancel);
+}
+
 } // namespace

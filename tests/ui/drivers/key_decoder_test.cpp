@@ -22,6 +22,9 @@ std::string Describe(const TDriverInput& in) {
         std::snprintf(s, sizeof s, "mouse %d,%d b%d s%02X", in.Where.X, in.Where.Y, in.Buttons,
                       in.ShiftState);
         break;
+    case TDriverInput::Wheel:
+        std::snprintf(s, sizeof s, "wheel %d,%d %+d", in.Where.X, in.Where.Y, in.WheelStep);
+        break;
     case TDriverInput::Interrupt:
         return "interrupt";
     case TDriverInput::Paste:
@@ -38,6 +41,14 @@ std::string Key(std::uint16_t code, std::uint8_t shift = 0) {
     in.Kind = TDriverInput::Key;
     in.KeyCode = code;
     in.ShiftState = shift;
+    return Describe(in);
+}
+
+std::string Wheel(int x, int y, int step) {
+    TDriverInput in;
+    in.Kind = TDriverInput::Wheel;
+    in.Where = {x, y};
+    in.WheelStep = static_cast<std::int8_t>(step);
     return Describe(in);
 }
 
@@ -283,7 +294,12 @@ const std::vector<TCase> MouseCases = {
      {Mouse(0, 0, mbLeftButton), Mouse(0, 0, mbLeftButton | mbRightButton),
       Mouse(0, 0, mbLeftButton)}},
     {"sgr motion without a button", "\x1b[<0;1;1M\x1b[<35;2;2M", {Mouse(0, 0, 1), Mouse(1, 1, 0)}},
-    {"sgr wheel dropped", "\x1b[<64;3;3M\x1b[<65;3;3M", {}},
+    {"sgr wheel", "\x1b[<64;3;3M\x1b[<65;4;5M", {Wheel(2, 2, -1), Wheel(3, 4, 1)}},
+    // The wheel tilted sideways, and a button held through a turn.
+    {"sgr wheel tilt dropped", "\x1b[<66;3;3M\x1b[<67;3;3M", {}},
+    {"sgr wheel leaves the buttons",
+     "\x1b[<0;1;1M\x1b[<65;1;1M\x1b[<0;1;1m",
+     {Mouse(0, 0, mbLeftButton), Wheel(0, 0, 1), Mouse(0, 0, 0)}},
     {"sgr shift", "\x1b[<4;1;1M", {Mouse(0, 0, mbLeftButton, Shift)}},
     {"sgr ctrl", "\x1b[<16;1;1M", {Mouse(0, 0, mbLeftButton, Ctrl)}},
     {"sgr beyond column 223", "\x1b[<0;300;100M", {Mouse(299, 99, mbLeftButton)}},
@@ -298,7 +314,7 @@ const std::vector<TCase> MouseCases = {
     {"normal release ends every button",
      "\x1b[M\x20\x21\x21\x1b[M\x22\x21\x21\x1b[M\x23\x21\x21",
      {Mouse(0, 0, 1), Mouse(0, 0, 3), Mouse(0, 0, 0)}},
-    {"normal wheel dropped", "\x1b[M\x60\x23\x23", {}},
+    {"normal wheel", "\x1b[M\x60\x23\x23\x1b[M\x61\x23\x23", {Wheel(2, 2, -1), Wheel(2, 2, 1)}},
     {"normal high coordinate byte", "\x1b[M\x20\xff\x21", {Mouse(222, 0, mbLeftButton)}},
 };
 
