@@ -7,6 +7,7 @@
 // file (or one of its first N receipts) into DIR and prints its name, for
 // the scripts that time the real program.
 #include "full_data_file.h"
+#include "median.h"
 
 #include "app/rcpt_app.h"
 #include "database/data_collection.h"
@@ -39,14 +40,6 @@ constexpr std::string_view FirstKey = "1992/07/01      0";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The program on an 80 by 25 headless screen with its first frame drawn, as
 // it stands when the user presses the key that opens a file.

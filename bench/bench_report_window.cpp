@@ -8,6 +8,7 @@
 // Run with --make-data-file DIR, the program only writes the full data
 // file into DIR and prints its name.
 #include "full_data_file.h"
+#include "median.h"
 
 #include "app/command_data_file.h"
 #include "app/rcpt_app.h"
@@ -36,14 +37,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void BM_OpenReportWindow(benchmark::State& state) {
     THeadlessDriver screen{80, 25};

@@ -6,6 +6,7 @@
 #include "fields/date_input_line.h"
 #include "fields/text_taker.h"
 #include "platform/cp437.h"
+#include "platform/text_words.h"
 #include "streams/memory.h"
 #include "ui/controls/radio_buttons.h"
 #include "ui/core/draw_buffer.h"
@@ -104,12 +105,8 @@ struct TTextBytes {
     bool Comma = false;
 
     void Word(std::uint64_t w) {
-        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-        // Nonzero exactly when a byte of v is zero.
-        const auto zeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
-        Other |= !IsPrintableAsciiWord(w) || zeroByte(w ^ ('"' * Ones)) != 0;
-        Comma |= zeroByte(w ^ (',' * Ones)) != 0;
+        Other |= !IsPrintableAsciiWord(w) || BytesOf(w, '"') != 0;
+        Comma |= BytesOf(w, ',') != 0;
     }
 #if defined(__SSE2__)
     void Sixteen(const char* p) {
@@ -124,36 +121,20 @@ struct TTextBytes {
 #endif
 };
 
-// Looked at in whole words or sixteens, the last overlapping the one
-// before; a text shorter than a word as two overlapping halves, or as its
-// first, middle and last bytes among letters.
+// Looked at in sixteens or words, the last overlapping the one before.
 TTextKind KindOf(std::string_view s) {
-    const char* const p = s.data();
-    const std::size_t n = s.size();
-    const auto load = [p]<typename T>(T, std::size_t at) {
-        T v;
-        std::memcpy(&v, p + at, sizeof v);
-        return std::uint64_t{v};
-    };
     TTextBytes bytes;
 #if defined(__SSE2__)
-    if (n >= 16) {
-        for (std::size_t at = 0; at + 16 < n; at += 16)
-            bytes.Sixteen(p + at);
-        bytes.Sixteen(p + n - 16);
+    if (s.size() >= 16) {
+        for (std::size_t at = 0; at + 16 < s.size(); at += 16)
+            bytes.Sixteen(s.data() + at);
+        bytes.Sixteen(s.data() + s.size() - 16);
     } else
 #endif
-        if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8)
-            bytes.Word(load(std::uint64_t{}, at));
-        bytes.Word(load(std::uint64_t{}, n - 8));
-    } else if (n >= 4) {
-        bytes.Word(load(std::uint32_t{}, 0) | load(std::uint32_t{}, n - 4) << 32);
-    } else if (n > 0) {
-        constexpr std::uint64_t Letters = 0x6161616161000000ULL;
-        bytes.Word(Letters | load(std::uint8_t{}, 0) | load(std::uint8_t{}, n / 2) << 8 |
-                   load(std::uint8_t{}, n - 1) << 16);
-    }
+        EachWord(s, 'a', [&bytes](std::uint64_t w) {
+            bytes.Word(w);
+            return true;
+        });
     if (bytes.Other)
         return TTextKind::Other;
     return bytes.Comma ? TTextKind::Quoted : TTextKind::Bare;
@@ -164,9 +145,9 @@ TTextKind KindOf(std::string_view s) {
 class TCsvOutput {
 public:
     TCsvOutput(const std::function<bool(std::string_view)>& write, std::size_t maxRow)
-        : Write(write), MaxRow(maxRow), Buffer(new char[Piece + maxRow]), End(Buffer.get()) {}
+        : Write(write), Buffer(new char[Piece + maxRow]), End(Buffer.get()) {}
 
-    // Room for a row of at most MaxRow bytes at the returned place; nullptr
+    // Room for a row of at most maxRow bytes at the returned place; nullptr
     // when a piece could not be written.
     char* Room() {
         if (static_cast<std::size_t>(End - Buffer.get()) >= Piece && !Flush())
@@ -184,7 +165,6 @@ private:
     // A piece is written once it passes this; a line is far shorter.
     static constexpr std::size_t Piece = 60 * 1024;
     const std::function<bool(std::string_view)>& Write;
-    std::size_t MaxRow;
     std::unique_ptr<char[]> Buffer;
     char* End;
 };

@@ -1,6 +1,7 @@
 #include "database/data_collection.h"
 
 #include "ids/stream_types.h"
+#include "platform/text_words.h"
 #include "streams/memory.h"
 #include "streams/stream.h"
 #include "ui/views/view_root.h"
@@ -23,14 +24,12 @@ using TKeyText = unsigned char[256];
 
 // Eight characters with a to z raised to A to Z, the others as they are.
 std::uint64_t RaisedWord(std::uint64_t w) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
     // Within each byte, without carries: the high bit of fromA is set from
     // 'a' up, that of pastZ past 'z'; bytes from 0x80 up are no letters.
-    const std::uint64_t low = w & ~Highs;
-    const std::uint64_t fromA = low + (0x80 - 'a') * Ones;
-    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * Ones;
-    const std::uint64_t lower = fromA & ~pastZ & ~w & Highs;
+    const std::uint64_t low = w & ~ByteHighs;
+    const std::uint64_t fromA = low + (0x80 - 'a') * ByteOnes;
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ByteOnes;
+    const std::uint64_t lower = fromA & ~pastZ & ~w & ByteHighs;
     return w - (lower >> 2);
 }
 

@@ -153,33 +153,11 @@ void AppendCp437AsUtf8(std::string& out, std::string_view s) {
 }
 
 bool IsPrintableAscii(std::string_view s) {
-    // Most texts asked about are a field's, a few dozen bytes: whole words,
-    // the last overlapping the one before, cost less than a run's search,
-    // and a text shorter than a word is read as two overlapping halves or
-    // as its first, middle and last bytes among blanks.
-    const std::size_t n = s.size();
-    const char* const p = s.data();
-    if (n > 64)
-        return AsciiRunEnd(p, p + n) == p + n;
-    const auto load = [p]<typename T>(T, std::size_t at) {
-        T v;
-        std::memcpy(&v, p + at, sizeof v);
-        return std::uint64_t{v};
-    };
-    if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8)
-            if (!IsPrintableAsciiWord(load(std::uint64_t{}, at)))
-                return false;
-        return IsPrintableAsciiWord(load(std::uint64_t{}, n - 8));
-    }
-    if (n >= 4)
-        return IsPrintableAsciiWord(load(std::uint32_t{}, 0) | load(std::uint32_t{}, n - 4) << 32);
-    if (n == 0)
-        return true;
-    constexpr std::uint64_t Blanks = 0x2020202020000000ULL;
-    return IsPrintableAsciiWord(Blanks | load(std::uint8_t{}, 0) |
-                                load(std::uint8_t{}, n / 2) << 8 |
-                                load(std::uint8_t{}, n - 1) << 16);
+    // Most texts asked about are a field's, a few dozen bytes, for which a
+    // few words cost less than a run's search.
+    if (s.size() > 64)
+        return AsciiRunEnd(s.data(), s.data() + s.size()) == s.data() + s.size();
+    return EachWord(s, ' ', IsPrintableAsciiWord);
 }
 
 std::string Cp437ToUtf8(std::string_view s) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_words.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,9 +26,7 @@ bool IsPrintableAscii(std::string_view s);
 // (which adding 1 takes to 0x80) flags the word; a flag may spill into the
 // bytes above a flagged one, but never into a word with none.
 inline bool IsPrintableAsciiWord(std::uint64_t w) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-    return ((w | (w - 0x20 * Ones) | (w + Ones)) & Highs) == 0;
+    return ((w | (w - 0x20 * ByteOnes) | (w + ByteOnes)) & ByteHighs) == 0;
 }
 // The code point of the well-formed UTF-8 sequence at i, which moves past
 // it; false, moving past one byte, when none starts there (a stray or

@@ -1,5 +1,6 @@
 #include "reports/report_window.h"
 
+#include "database/receipt.h"
 #include "ids/commands.h"
 #include "ids/help_contexts.h"
 #include "printer/printer.h"
@@ -19,7 +20,6 @@
 #include "util/str_util.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -50,6 +50,14 @@ std::size_t ShownWidth(const TReportLine& line) {
     while (n > 0 && line[n - 1].Ch == ' ' && !line[n - 1].Under)
         --n;
     return n;
+}
+
+// A small dialog of the window, centred, with the window's help.
+TDialog* SmallDialog(int width, int height, std::string_view title) {
+    auto* d = new TDialog(TRect(0, 0, width, height), title);
+    d->Options |= ofCentered;
+    d->HelpCtx = hcReportWindow;
+    return d;
 }
 
 // The colour pair with foreground and background exchanged.
@@ -133,6 +141,11 @@ bool TReportViewer::FindNext(std::string_view text) {
     return false;
 }
 
+void TReportViewer::Find(const std::string& text) {
+    if (!FindNext(text))
+        MessageBox("\x03" + text + " is not in the report.", mfInformation | mfOKButton);
+}
+
 void TReportViewer::ShowMatch() {
     TPoint d = Delta;
     if (Match.Y < d.Y || Match.Y >= d.Y + Size.Y)
@@ -148,9 +161,7 @@ void TReportViewer::ShowMatch() {
 void TReportViewer::AskFind() {
     if (!Application)
         return;
-    auto* d = new TDialog(TRect(0, 0, 44, 8), "Find");
-    d->Options |= ofCentered;
-    d->HelpCtx = hcReportWindow;
+    TDialog* d = SmallDialog(44, 8, "Find");
     auto* line = new TInputLine(TRect(3, 3, 41, 4), FindWidth);
     d->Insert(line);
     d->Insert(new TLabel(TRect(2, 2, 41, 3), "~T~ext to find", line));
@@ -158,24 +169,20 @@ void TReportViewer::AskFind() {
     d->Insert(new TButton(TRect(23, 5, 33, 7), "Cancel", cmCancel, bfNormal));
     line->Select();
     std::uint8_t data[FindWidth + 1] = {};
-    data[0] = static_cast<std::uint8_t>(std::min<std::size_t>(Sought.size(), FindWidth));
-    std::memcpy(data + 1, Sought.data(), data[0]);
+    SetFieldText(data, Sought);
     if (Application->ExecuteDialog(d, data) == cmCancel)
         return;
-    const std::string text(reinterpret_cast<const char*>(data + 1), data[0]);
+    const std::string text(FieldText(data));
     if (text.empty())
         return;
     Match = {-1, -1}; // a search asked for anew starts from the top row shown
-    if (!FindNext(text))
-        MessageBox("\x03" + text + " is not in the report.", mfInformation | mfOKButton);
+    Find(text);
 }
 
 void TReportViewer::AskPrint() {
     if (!Application)
         return;
-    auto* d = new TDialog(TRect(0, 0, 32, 9), "Print Report");
-    d->Options |= ofCentered;
-    d->HelpCtx = hcReportWindow;
+    TDialog* d = SmallDialog(32, 9, "Print Report");
     InsertPrinterChoice(*d, TRect(3, 3, 15, 6), false);
     d->Insert(new TButton(TRect(18, 2, 28, 4), "~O~K", cmOK, bfDefault));
     d->Insert(new TButton(TRect(18, 5, 28, 7), "Cancel", cmCancel, bfNormal));
@@ -222,8 +229,8 @@ void TReportViewer::HandleEvent(TEvent& event) {
         ClearEvent(event);
         if (Sought.empty())
             AskFind();
-        else if (!FindNext(Sought))
-            MessageBox("\x03" + Sought + " is not in the report.", mfInformation | mfOKButton);
+        else
+            Find(Sought);
         break;
     case cmReportPrint:
         ClearEvent(event);

@@ -36,6 +36,8 @@ public:
     TPoint MatchAt() const { return Match; }
 
 private:
+    // FindNext, and a message when the report does not hold the text.
+    void Find(const std::string& text);
     void ShowMatch();
 
     std::string Bytes;

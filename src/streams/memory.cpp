@@ -70,9 +70,7 @@ void* MapHuge(std::size_t mapped) {
     char* const block = start + ((HugePage - at % HugePage) % HugePage);
     if (block != start)
         ::munmap(start, static_cast<std::size_t>(block - start));
-    if (const std::size_t tail =
-            static_cast<std::size_t>(start + mapped + HugePage - (block + mapped));
-        tail != 0)
+    if (const std::size_t tail = HugePage - static_cast<std::size_t>(block - start); tail != 0)
         ::munmap(block + mapped, tail);
     ::madvise(block, mapped, MADV_HUGEPAGE);
     // Made present now, as MAP_POPULATE does for a block that is not aligned.
