@@ -48,6 +48,24 @@ def measure(name, argv, cwd, before=None):
           f"peak RSS {memory} (target 100 ms)")
 
 
+def resetter(target):
+    """What puts the data file target back as it is now, for an import to run
+    again: its bytes, with no backup or half-saved file beside it."""
+    with open(target, "rb") as f:
+        kept = f.read()
+
+    def reset():
+        with open(target, "wb") as f:
+            f.write(kept)
+        for ext in (".BAK", ".$$$"):
+            try:
+                os.remove(target[:-4] + ext)
+            except FileNotFoundError:
+                pass
+
+    return reset
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     binary = os.path.abspath(os.path.join(build, "tillwrt"))
@@ -66,21 +84,8 @@ def main():
         made = subprocess.run([binary, "new", "--business", "Acme Tools", "--year", "1992",
                                "--month", "7"], cwd=into, check=True, capture_output=True,
                               text=True).stdout.strip()
-        target = os.path.join(into, made)
-        with open(target, "rb") as f:
-            empty = f.read()
-
-        def fresh():
-            with open(target, "wb") as f:
-                f.write(empty)
-            for ext in (".BAK", ".$$$"):
-                try:
-                    os.remove(target[:-4] + ext)
-                except FileNotFoundError:
-                    pass
-
         measure("import 16,380 receipts into an empty file", [binary, "import", made, csv],
-                into, fresh)
+                into, resetter(os.path.join(into, made)))
         again = os.path.join(work, "again.csv")
         subprocess.run([binary, "export", made, "-o", again], cwd=into, check=True)
         with open(csv, "rb") as a, open(again, "rb") as b:

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from exchange import resetter
+
 SIZES = (1000, 4000, 16380)
 WARM_UP = 3
 PAIRS = 21
@@ -82,16 +84,7 @@ def cases(binary, floors, work, n, notes):
     subprocess.run([binary, "new", "--business", "Acme Tools", "--year", "1992", "--month", "7"],
                    cwd=into, check=True, stdout=subprocess.DEVNULL)
     target = os.path.join(into, NAME)
-    empty = read(target)
-
-    def fresh():
-        with open(target, "wb") as f:
-            f.write(empty)
-        for ext in (".BAK", ".$$$"):
-            try:
-                os.remove(target[:-4] + ext)
-            except FileNotFoundError:
-                pass
+    fresh = resetter(target)
 
     # The floor of the import is handed the file the import makes.
     fresh()
