@@ -69,7 +69,7 @@ void OpenListFile() {
     }
     // A window that could not be built says why as it is refused.
     RcptApp->InsertWindow(new TListDialog(name, ListWindowReports()));
-    TView::EnableCommands(TCommandSet{cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
+    TView::EnableCommands(TCommandSet{cmDoPrintList, cmDoPrintCash, cmDoPrintAccts, cmDoRegister});
 }
 
 void ChangeDirectory() {

@@ -6,6 +6,7 @@
 #include "accessories/calculator.h"
 #include "accessories/calendar_window.h"
 #include "accessories/register_accessories.h"
+#include "database/list_dialog.h"
 #include "database/register_database.h"
 #include "fields/register_fields.h"
 #include "help/help_window.h"
@@ -86,7 +87,8 @@ TRcptApp::TRcptApp() {
     RegisterProgramTypes();
     // Report commands wait for the first file to be opened; cmUndo belongs to
     // the help window.
-    DisableCommands(TCommandSet{cmUndo, cmDoPrintList, cmDoPrintCash, cmDoPrintAccts});
+    DisableCommands(
+        TCommandSet{cmUndo, cmDoPrintList, cmDoPrintCash, cmDoPrintAccts, cmDoRegister});
     PutEvent(TEvent::Message(evCommand, cmAboutBox));
 }
 
@@ -129,7 +131,8 @@ TMenuBar* TRcptApp::InitMenuBar(TRect r) {
                        NewItem("~N~ext", "F6", kbF6, cmNext, hcWNext,
                        NewItem("~P~rev", "Shift-F6", kbShiftF6, cmPrev, hcWPrevious,
                        NewItem("~C~lose", "Alt-F3", kbAltF3, cmClose, hcWClose,
-                       nullptr))))),
+                       NewItem("~R~egister", "F4", kbF4, cmDoRegister, hcWRegister,
+                       nullptr)))))),
                NewSubMenu("~O~ptions", hcOptions,
                    NewMenu(
                        NewItem("~M~ouse...", "", kbNoKey, cmMouse, hcOMouse,
@@ -167,6 +170,20 @@ TStatusLine* TRcptApp::InitStatusLine(TRect r) {
                NewStatusKey("", kbShiftF6, cmPrev,
                NewStatusKey("", kbShiftF1, cmHelpIndex,
                nullptr)))))))))))))),
+           NewStatusDef(hcRegisterWindow, hcRegisterFilter,
+               NewStatusKey("~F1~ Help", kbF1, cmHelp,
+               NewStatusKey("~F2~ Save", kbF2, cmListSave,
+               NewStatusKey("~Enter~ Open", kbNoKey, cmFormEdit,
+               NewStatusKey("~Esc~ Close", kbEsc, cmClose,
+               NewStatusKey("~F6~ Next", kbF6, cmNext,
+               NewStatusKey("~F10~ Menu", kbF10, cmMenu,
+               NewStatusKey("", kbAltX, cmQuit,
+               NewStatusKey("", kbAltF3, cmClose,
+               NewStatusKey("", kbF3, cmListOpen,
+               NewStatusKey("", kbCtrlF5, cmResize,
+               NewStatusKey("", kbShiftF6, cmPrev,
+               NewStatusKey("", kbShiftF1, cmHelpIndex,
+               nullptr)))))))))))),
            NewStatusDef(0, 65534,
                NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
                NewStatusKey("~F1~ Help", kbF1, cmHelp,
@@ -186,7 +203,7 @@ TStatusLine* TRcptApp::InitStatusLine(TRect r) {
                NewStatusKey("~ESC~ Close Help", kbEsc, cmClose,
                NewStatusKey("~F5~ Zoom", kbF5, cmZoom,
                nullptr))))),
-           nullptr))));
+           nullptr)))));
     // clang-format on
 }
 
@@ -247,6 +264,9 @@ void TRcptApp::HandleEvent(TEvent& event) {
     case cmDoPrintAccts:
         Message(Desktop, evCommand, cmPrintAccts, nullptr);
         break;
+    case cmDoRegister:
+        OpenRegister();
+        break;
     case cmAboutBox:
         AboutBox();
         break;
@@ -284,6 +304,18 @@ void TRcptApp::HandleEvent(TEvent& event) {
         return;
     }
     ClearEvent(event);
+}
+
+void TRcptApp::OpenRegister() {
+    if (!Desktop || Message(Desktop, evCommand, cmRegister, nullptr))
+        return;
+    // Not a list window in front, nor one of its forms: the frontmost list
+    // window's register.
+    for (const auto& v : Desktop->Subviews())
+        if (auto* list = dynamic_cast<TListDialog*>(v.get())) {
+            Message(list, evCommand, cmRegister, nullptr);
+            return;
+        }
 }
 
 void TRcptApp::AboutBox() {

@@ -33,6 +33,8 @@ private:
 
     bool IgnoringClick = false; // inside a click of a button other than the left
     void AboutBox();
+    // The register of the list window in front, or of the form in front.
+    void OpenRegister();
 };
 
 // The single application object, while it exists.

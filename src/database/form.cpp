@@ -52,13 +52,22 @@ bool TForm::Changed() {
     TDataRec now{};
     GetData(&now);
     const TDataRec empty{};
-    const TDataRec& before = PrevData ? *PrevData : empty;
+    const TDataRec& before = Started ? Start : PrevData ? *PrevData : empty;
     return FieldText(now.RcptDate) != FieldText(before.RcptDate) ||
            FieldText(now.Acct) != FieldText(before.Acct) ||
            FieldText(now.Name) != FieldText(before.Name) ||
            FieldText(now.RcptAmnt) != FieldText(before.RcptAmnt) ||
            FieldText(now.RcptAddr) != FieldText(before.RcptAddr) ||
            now.GetRcptType() != before.GetRcptType() || now.GetPaidBy() != before.GetPaidBy();
+}
+
+void TForm::MarkStart() {
+    if (DataSize() != sizeof(TDataRec))
+        return;
+    // Reading rewrites the date line's text year first; it is shown again.
+    GetData(&Start);
+    SetData(&Start);
+    Started = true;
 }
 
 bool TForm::Save() {
@@ -70,13 +79,23 @@ void TForm::HandleEvent(TEvent& event) {
     if ((event.What == evKeyDown && event.KeyCode == kbEsc) ||
         (event.What == evCommand && event.Command == cmCancel)) {
         ClearEvent(event);
-        Destroy(this); // the form goes once this event has been dispatched
+        // One key must not lose what was typed: a changed form asks first.
+        if (Valid(cmClose))
+            Destroy(this); // the form goes once this event has been dispatched
         return;
     }
     if (event.What == evCommand && event.Command == cmFormSave) {
         ClearEvent(event);
-        if (!Changed() || Save())
+        // A new form is always checked, as if every field had been typed.
+        // (Changed also puts the date line's text in its stored form.)
+        const bool unchanged = !Changed();
+        if ((unchanged && PrevData) || Save())
             Destroy(this); // as above
+        return;
+    }
+    if (event.What == evCommand && event.Command == cmRegister && ListDialog) {
+        ClearEvent(event);
+        Message(ListDialog, evCommand, cmRegister, nullptr); // the register of its file
         return;
     }
     TDialog::HandleEvent(event);

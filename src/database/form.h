@@ -21,9 +21,9 @@ protected:
 };
 
 // The non-modal dialog in which one receipt is entered or changed. Its data
-// record is the receipt record. Esc and Cancel close it at once, changes
-// and all; Save hands a changed record to the list window; closing it from
-// its frame asks first whether to save changes. It answers its list
+// record is the receipt record. Save hands a changed record to the list
+// window; Esc, Cancel and closing it from its frame ask first whether to
+// save changes, and close at once when there are none. It answers its list
 // window's broadcasts: cmEditingForm for the record it edits, and for its
 // own list window cmTopForm (the frontmost form answers), cmCanCloseForm
 // (when it may not close) and cmCloseForm (it closes).
@@ -46,10 +46,14 @@ public:
     void HandleEvent(TEvent& event) override;
     bool Valid(std::uint16_t command) override;
     // True when the controls' data differ from the record the form started
-    // from: PrevData, or an empty record for a new form. Texts compare by
-    // the characters in use. A form whose data is not a receipt record
-    // always counts as changed.
+    // from: that of MarkStart, or else PrevData, or an empty record for a
+    // new form. Texts compare by the characters in use. A form whose data
+    // is not a receipt record always counts as changed.
     virtual bool Changed();
+    // Takes what the controls hold now as what the form started from, once
+    // a new form is filled in: its blank fields and a preset date are then
+    // no change.
+    void MarkStart();
 
     const TStreamRec* GetStreamRec() const override;
     void Store(TStream& s) const override;
@@ -59,6 +63,9 @@ private:
     // Hands the form to its list window; false when that refuses or there
     // is none.
     bool Save();
+
+    TDataRec Start{};
+    bool Started = false;
 };
 
 extern const TStreamRec RForm;

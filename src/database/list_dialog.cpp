@@ -2,9 +2,11 @@
 
 #include "database/data_collection.h"
 #include "database/find_record.h"
+#include "database/register_window.h"
 #include "ids/commands.h"
 #include "ids/help_contexts.h"
 #include "ids/stream_types.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "printer/wait.h"
 #include "streams/memory.h"
@@ -17,6 +19,8 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/program/desktop.h"
 #include "ui/program/program.h"
+#include "util/date_util.h"
+#include "util/str_util.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,14 +35,6 @@ constexpr int MinKeyWidth = 12;
 constexpr int FrameAndButtons = 18;
 
 void Error(std::string_view msg) { MessageBox(msg, mfError | mfOKButton); }
-
-// A count with a comma before each group of three digits: 16,380.
-std::string CountText(int n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
 
 } // namespace
 
@@ -192,6 +188,8 @@ void TListDialog::Close() {
         CloseNow();
 }
 
+std::string TListDialog::GetTitle(int) const { return Modified ? Title + " *" : Title; }
+
 void TListDialog::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown && event.KeyCode == kbEsc) {
         // Esc closes the window with its questions, not as a cancel.
@@ -209,15 +207,20 @@ void TListDialog::HandleEvent(TEvent& event) {
             return;
         case cmFormEdit:
             ClearEvent(event);
-            EditRecord(false);
+            if (PDataRec rec = FocusedRecord())
+                EditReceipt(rec);
             return;
         case cmFormNew:
             ClearEvent(event);
-            EditRecord(true);
+            EditReceipt(nullptr);
             return;
         case cmFormDel:
             ClearEvent(event);
-            DeleteRecord();
+            DeleteReceipt(FocusedRecord());
+            return;
+        case cmRegister:
+            ClearEvent(event);
+            OpenRegister();
             return;
         case cmPrintList:
             ClearEvent(event);
@@ -242,15 +245,16 @@ void TListDialog::HandleEvent(TEvent& event) {
     case evKeyDown:
         if (event.KeyCode == kbIns) {
             ClearEvent(event);
-            EditRecord(true);
+            EditReceipt(nullptr);
         } else if (event.KeyCode == kbDel) {
             ClearEvent(event);
-            DeleteRecord();
+            DeleteReceipt(FocusedRecord());
         }
         return;
     case evBroadcast:
         if (event.Command == cmListItemSelected && List && event.InfoPtr == List) {
-            EditRecord(false);
+            if (PDataRec rec = FocusedRecord())
+                EditReceipt(rec);
         } else if (event.Command == cmEditingFile && event.InfoPtr &&
                    *static_cast<const std::string*>(event.InfoPtr) == FileName) {
             ClearEvent(event);
@@ -273,24 +277,29 @@ void TListDialog::Report(void (*report)(TDataCollection&)) {
         report(*DataCollection);
 }
 
-TView* TListDialog::FocusedForm() const {
-    PDataRec rec = FocusedRecord();
+TView* TListDialog::FormOf(PDataRec rec) const {
     return rec && Owner ? Message(Owner, evBroadcast, cmEditingForm, rec) : nullptr;
 }
 
-void TListDialog::EditRecord(bool newRecord) {
-    PDataRec rec = nullptr;
+std::string TListDialog::NewFormDate() const {
+    if (!LastDate.empty())
+        return LastDate;
+    if (!DataCollection)
+        return {};
+    const TClockDate today = GetDate();
+    if (!ValidFiscalDate(today.Year, today.Month, today.Day, DataCollection->FiscalYear,
+                         DataCollection->FiscalMonth))
+        return {};
+    return std::string(StoredDateText({today.Year, today.Month, today.Day}).Str());
+}
+
+void TListDialog::EditReceipt(PDataRec rec) {
     // A receipt may be looked at in its form; only storing it is refused.
-    if (newRecord && RefusedAsReadOnly())
+    if (!rec && RefusedAsReadOnly())
         return;
-    if (!newRecord) {
-        rec = FocusedRecord();
-        if (!rec)
-            return;
-        if (TView* open = FocusedForm()) {
-            open->Select();
-            return;
-        }
+    if (TView* open = FormOf(rec)) {
+        open->Select();
+        return;
     }
     std::unique_ptr<TForm> made =
         DataCollection ? ReceiptForm(FormDataFile.get(), DataCollection->ItemSize) : nullptr;
@@ -303,18 +312,27 @@ void TListDialog::EditRecord(bool newRecord) {
     TForm* form = made.release();
     form->ListDialog = this;
     form->PrevData = rec;
-    if (rec)
+    if (rec) {
         form->SetData(rec);
+    } else {
+        if (const std::string date = NewFormDate(); !date.empty()) {
+            TDataRec start{};
+            SetFieldText(start.RcptDate, date);
+            form->SetData(&start);
+        }
+        form->MarkStart();
+    }
     if (!Application->ValidView(form))
         return;
     StackOnPrev(*form);
     Owner->Insert(form);
 }
 
-void TListDialog::DeleteRecord() {
-    if (!FocusedRecord() || RefusedAsReadOnly())
+void TListDialog::DeleteReceipt(PDataRec rec) {
+    const int index = rec && DataCollection ? DataCollection->IndexOf(rec) : -1;
+    if (index < 0 || RefusedAsReadOnly())
         return;
-    if (TView* open = FocusedForm()) {
+    if (TView* open = FormOf(rec)) {
         open->Select();
         MessageBox("Data is already being edited. Close form before deleting.",
                    mfWarning | mfOKButton);
@@ -323,9 +341,25 @@ void TListDialog::DeleteRecord() {
     if (MessageBox("Are you sure you want to delete this item?", mfWarning | mfYesNoCancel) !=
         cmYes)
         return;
-    DataCollection->AtFree(List->Focused);
+    DataCollection->AtFree(index);
     List->SetRange(DataCollection->Count);
     Modified = true;
+    ReceiptsChanged();
+}
+
+void TListDialog::ReceiptsChanged() {
+    if (Owner)
+        Message(Owner, evBroadcast, cmReceiptsChanged, this);
+}
+
+void TListDialog::OpenRegister() {
+    if (!DataCollection || !Owner || !Application)
+        return;
+    if (TView* open = Message(Owner, evBroadcast, cmRegisterOf, this)) {
+        open->Select();
+        return;
+    }
+    Application->InsertWindow(new TRegisterWindow(*this));
 }
 
 bool TListDialog::SaveForm(TForm& form) {
@@ -375,8 +409,11 @@ bool TListDialog::SaveForm(TForm& form) {
     if (oldIndex >= 0)
         c.FreeItem(old);
     form.PrevData = static_cast<PDataRec>(block);
+    LastStored = block;
+    LastDate = std::string(FieldText(form.PrevData->RcptDate));
     List->SetRange(c.Count);
     Modified = true;
+    ReceiptsChanged();
     if (added && c.Count > NearlyFull && !WarnedNearlyFull) {
         WarnedNearlyFull = true;
         MessageBox("The file is nearly full: it holds " + CountText(c.Count) + " of the " +

@@ -59,8 +59,22 @@ public:
     TListKeyBox* List = nullptr;
 
     void Close() override;
+    // The file's name, with " *" while it has unsaved changes.
+    std::string GetTitle(int maxSize) const override;
     void HandleEvent(TEvent& event) override;
     bool Valid(std::uint16_t command) override;
+
+    // Opens the form of a receipt of the collection, or brings its open form
+    // to the front; nullptr opens a form for a new receipt, its date preset
+    // to that of the receipt stored last in this window, or to today within
+    // the fiscal year.
+    void EditReceipt(PDataRec rec);
+    // Deletes a receipt of the collection once the user agrees; refused
+    // while its form is open.
+    void DeleteReceipt(PDataRec rec);
+    // The receipt stored last through SaveForm; compared, never read, once
+    // it may have gone.
+    const void* LastStored = nullptr;
 
     // Stores the form's data as a record of the collection, in place of the
     // record it edits if any; true when it is stored. On any failure the
@@ -91,10 +105,14 @@ private:
     std::string OpenReason;
     bool Told = false;
 
-    // The open form of the focused record, if any.
-    TView* FocusedForm() const;
-    void EditRecord(bool newRecord);
-    void DeleteRecord();
+    // The open form of a record, if any.
+    TView* FormOf(PDataRec rec) const;
+    // The stored date a new form starts with; empty for none.
+    std::string NewFormDate() const;
+    std::string LastDate;
+    // Tells the other views of the window's receipts that they changed.
+    void ReceiptsChanged();
+    void OpenRegister();
     // F2 and Save: a save that leaves no data file to keep open closes the
     // window.
     void Save();

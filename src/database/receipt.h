@@ -33,6 +33,14 @@ enum : std::uint16_t {
     CreditCard = 3,
 };
 
+// The income categories by RcptType and the methods of payment by PaidBy,
+// as the reports and the register name them.
+inline constexpr std::string_view CategoryName[] = {"Accounts Receivable", "Cash Sales",
+                                                    "Sales Tax Collected", "Deposits Received",
+                                                    "Fees & Services",     "Refunds",
+                                                    "Other"};
+inline constexpr std::string_view PaidByName[] = {"Check", "Cash", "Money Order", "Credit Card"};
+
 // One receipt exactly as it lies in a data file: 112 bytes, no gaps. Texts
 // are a length byte followed by code page 437 characters; the bytes after
 // the last character carry no meaning and are kept as read. The two choices

@@ -8,6 +8,7 @@ enum : std::uint16_t {
     cmDoPrintList = 101,  // Reports menu: journal; forwarded as cmPrintList
     cmDoPrintCash = 102,  // Reports menu: daily cash report; forwarded as cmPrintCash
     cmDoPrintAccts = 103, // Reports menu: receipts by account; forwarded as cmPrintAccts
+    cmDoRegister = 104,   // Window menu: the register; forwarded as cmRegister
 
     cmAboutBox = 2000,
     cmChangeDir = 2001,
@@ -30,6 +31,7 @@ enum : std::uint16_t {
     cmPrintList = 3006,
     cmPrintCash = 3007,
     cmPrintAccts = 3008,
+    cmRegister = 3009, // opens the register of the list window, or brings it to the front
     cmFindRecord = 3020,
 
     // Broadcasts between list windows and forms; the information is the list
@@ -40,6 +42,10 @@ enum : std::uint16_t {
     cmCanCloseForm = 3053,
     cmCloseForm = 3054,
     cmEditingFile = 3056,
+    // The list window's receipts changed: a receipt stored or deleted.
+    cmReceiptsChanged = 3058,
+    // The register of the list window answers.
+    cmRegisterOf = 3059,
 
     cmOutOfMemory = 3057,
 

@@ -80,5 +80,8 @@ enum : std::uint16_t {
     hcHelpHelp = 1070,
     hcHelpIndex = 1071,
     hcReportWindow = 1073,
+    hcWRegister = 1074,      // Window menu: Register
+    hcRegisterWindow = 1075,
+    hcRegisterFilter = 1076, // the register's filter line and date range
     hcHelp = 65535,
 };

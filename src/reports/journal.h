@@ -43,11 +43,3 @@ void WriteJournal(TPrinter& printer, const TDataCollection& collection,
 // Asks for the options and prints the journal.
 void PrintJournal(TDataCollection& collection);
 
-// The income categories by RcptType, as the reports name them.
-inline constexpr std::string_view CategoryName[] = {"Accounts Receivable",
-                                                    "Cash Sales",
-                                                    "Sales Tax Collected",
-                                                    "Deposits Received",
-                                                    "Fees & Services",
-                                                    "Refunds",
-                                                    "Other"};

@@ -90,6 +90,18 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+std::string CountText(long long n) {
+    const std::string digits = std::to_string(n);
+    const std::size_t sign = n < 0 ? 1 : 0;
+    std::string out = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string Squeezed(std::string_view s) {
     std::string out;
     for (const char c : s)

@@ -55,6 +55,9 @@ double Dollar(std::string_view s);
 // Whether two texts are equal with a to z taken for A to Z.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
+// A count with a comma before each group of three digits: 16,380.
+std::string CountText(long long n);
+
 // Blanks run together as one, none at the ends: the messages of the input
 // lines pad their numbers.
 std::string Squeezed(std::string_view s);

@@ -38,22 +38,49 @@ TEST_F(FormTest, ARefusedSaveKeepsTheFormOpen) {
     EXPECT_EQ(List->Saves, 1);
 }
 
-TEST_F(FormTest, EscAndCancelCloseAChangedFormWithoutAQuestion) {
-    for (const bool click : {false, true}) {
-        SCOPED_TRACE(click ? "Cancel" : "Esc");
-        TForm* form = Open(&Record);
-        Screen.Keys({kbTab, kbTab});
-        Screen.Type("Jim");
-        // A question would wait for an answer that never comes, and fail.
-        if (click)
+TEST_F(FormTest, EscAndCancelAskBeforeDroppingChanges) {
+    const struct {
+        const char* Name;
+        bool Click; // Cancel, else Esc
+        bool Change;
+        std::uint16_t Answer; // 0: no question
+        bool Closes;
+        int Saves;
+    } cases[] = {
+        {"Esc, unchanged", false, false, 0, true, 0},
+        {"Cancel, unchanged", true, false, 0, true, 0},
+        {"Esc, No drops the changes", false, true, kbAltN, true, 0},
+        {"Cancel, No drops the changes", true, true, kbAltN, true, 0},
+        {"Esc, Cancel keeps the form", false, true, kbEsc, false, 0},
+        {"Cancel, Yes saves", true, true, kbAltY, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        List->Saves = 0;
+        List->Stored.clear();
+        Kept.clear();
+        TDataRec rec = Record;
+        TForm* form = Open(&rec);
+        if (c.Change) {
+            Screen.Keys({kbTab, kbTab});
+            Screen.Type("Jim");
+        }
+        // A question not asked for would wait for an answer, and fail.
+        if (c.Click)
             Screen.Click(45, 20);
         else
             Screen.Key(kbEsc);
+        if (c.Answer)
+            Answer("Warning: " + SaveQuestion, c.Answer);
         RunProgram();
-        EXPECT_FALSE(StillOpen(form));
-        EXPECT_EQ(FieldText(Record.Name), "Jane Doe");
+        EXPECT_EQ(StillOpen(form), !c.Closes);
+        EXPECT_EQ(List->Saves, c.Saves);
+        EXPECT_EQ(FieldText(rec.Name), "Jane Doe");
+        if (c.Saves) {
+            ASSERT_EQ(List->Stored.size(), 1u);
+            EXPECT_EQ(FieldText(List->Stored.front().Name), "Jim");
+        }
     }
-    EXPECT_EQ(List->Saves, 0);
 }
 
 TEST_F(FormTest, ClosingFromTheFrameAsksWhenChanged) {

@@ -3,6 +3,7 @@
 #include "database/list_scenario.h"
 
 #include "ids/help_contexts.h"
+#include "ui/controls/input_line.h"
 #include "ui/program/desktop.h"
 
 #include <cerrno>
@@ -526,3 +527,69 @@ TEST_F(ListScenario, APipeIsRefusedWithoutWaitingForAWriter) {
 }
 
 } // namespace
+
+namespace {
+
+// The date line of the form in front, as it shows.
+std::string FrontFormDate() {
+    auto* form = dynamic_cast<TForm*>(Desktop->Current);
+    auto* line = form ? dynamic_cast<TInputLine*>(form->Current) : nullptr;
+    return line ? line->Data : "(no form)";
+}
+
+} // namespace
+
+TEST_F(ListScenario, ANewFormStartsWithTheLastStoredDateOrTodayInTheYear) {
+    MakeFile();
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    // Today (December 2026) lies outside the fiscal year: no date.
+    Screen.Key(kbIns);
+    Screen.Then([&] {
+        EXPECT_EQ(FrontFormDate(), "");
+        TypeReceipt("8/1/1992", "12", "Jane Doe");
+    });
+    Screen.Then([&] { Screen.Key(kbIns); });
+    Screen.Then([&] {
+        EXPECT_EQ(FrontFormDate(), "08/01/1992");
+        auto* date = static_cast<TInputLine*>(static_cast<TForm*>(Desktop->Current)->Current);
+        EXPECT_EQ(date->SelStart, 0);
+        EXPECT_EQ(date->SelEnd, 10) << "typing replaces the date";
+        // The date preset is no change: Esc closes at once.
+        Screen.Key(kbEsc);
+    });
+    Screen.Then([&] {
+        EXPECT_TRUE(Forms().empty());
+        // Typing replaces the preset date.
+        Screen.Key(kbIns);
+    });
+    Screen.Then([&] { TypeReceipt("9/2/92", "13", "Jim Beam"); });
+    Screen.Then([&] {
+        EXPECT_EQ(Names(*w->DataCollection), (std::vector<std::string>{"Jane Doe", "Jim Beam"}));
+    });
+    RunProgram();
+}
+
+TEST_F(ListScenario, ANewFormOfAFreshWindowStartsWithTodayWithinTheYear) {
+    TFixedDate inYear{1992, 9, 10};
+    MakeFile();
+    ASSERT_TRUE(OpenWindow());
+    Screen.Key(kbIns);
+    Screen.Then([&] { EXPECT_EQ(FrontFormDate(), "09/10/1992"); });
+    RunProgram();
+}
+
+TEST_F(ListScenario, TheTitleIsMarkedWhileTheFileHasUnsavedChanges) {
+    MakeFile({Receipt("1992/07/01", "Alpha")});
+    TListDialog* w = OpenWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->GetTitle(80), "AT199207");
+    Screen.Key(kbDel);
+    Answer("Warning: Are you sure you want to delete this item?", 'y');
+    Screen.Then([&] {
+        EXPECT_EQ(w->GetTitle(80), "AT199207 *");
+        Screen.Key(kbAltS); // Save
+    });
+    Screen.Then([&] { EXPECT_EQ(w->GetTitle(80), "AT199207"); });
+    RunProgram();
+}

@@ -32,8 +32,9 @@ answer() { e2e_keys "$1" && e2e_until -w "the message box to close" no_box; }
 
 # The list window stands at the right edge, columns 42 to 79; its keys are
 # in columns 45 to 63 from row 5, after the blank a list line starts with.
-# The title in the double-lined frame of the active window.
-LIST_TITLE="═ AT199207 ═"
+# The title in the double-lined frame of the active window; " *" follows
+# the name while the file has unsaved changes.
+LIST_TITLE="═ AT199207 "
 FORM_TITLE="Acme Tools Receipt Record"
 open_file() {
     e2e_keys F3

@@ -60,7 +60,7 @@ e2e_check "Esc with a changed receipt asks to save" box Warning "Database has be
 # The Cancel button of the three, with the mouse.
 click 53 14
 e2e_check "Cancel keeps the window" e2e_wait_gone "Database has been modified"
-e2e_check "open" e2e_wait "$LIST_TITLE"
+e2e_check "open, its title marked as unsaved" e2e_wait "═ AT199207 * ═"
 e2e_check "and the file as it was" test "$(sum "$data")" = "$saved"
 e2e_keys Escape
 e2e_check "the next Esc asks again" box Warning "Database has been modified. Save?"
@@ -137,6 +137,7 @@ e2e_check "the last one gone, the list is empty" keys_are "<empty>"
 before=$(sum "$data")
 e2e_keys F2
 e2e_check "F2 saves the empty list" e2e_until changed "$data" "$before"
+e2e_check "and the title loses its mark" e2e_wait "═ AT199207 ═"
 e2e_keys Escape
 e2e_check "Esc closes the saved window at once" closed
 e2e_check "reopened, the file has no receipts" opened
