@@ -6,6 +6,7 @@
 // Run with --make-data-file DIR [N], the program only writes the full data
 // file (or one of its first N receipts) into DIR and prints its name, for
 // the scripts that time the real program.
+#include "bench_app.h"
 #include "full_data_file.h"
 #include "median.h"
 
@@ -40,34 +41,6 @@ constexpr std::string_view FirstKey = "1992/07/01      0";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-// The program on an 80 by 25 headless screen with its first frame drawn, as
-// it stands when the user presses the key that opens a file.
-struct TBenchApp {
-    THeadlessDriver Screen{80, 25};
-    TDriverGuard Driver{&Screen};
-    std::unique_ptr<TRcptApp> App;
-
-    TBenchApp() {
-        InitMemory();
-        InitRecordGlobals();
-        InitDates();
-        App = std::make_unique<TRcptApp>();
-        App->Flush();
-    }
-    ~TBenchApp() { App.reset(); }
-    TBenchApp(const TBenchApp&) = delete;
-    TBenchApp& operator=(const TBenchApp&) = delete;
-
-    // Destroys the views closed since the last call, as the event loop does
-    // before it takes the next event. The event taken (the About box that
-    // start-up queues, or the one put here) is dropped.
-    void EndOfEvent() {
-        App->PutEvent(TEvent{});
-        TEvent e;
-        App->GetEvent(e);
-    }
-};
 
 TListDialog* OpenWindow(const std::string& name) {
     return static_cast<TListDialog*>(RcptApp->InsertWindow(new TListDialog(name)));

@@ -63,6 +63,20 @@ std::optional<int> HelpTopicOf(std::uint16_t command, TView& app) {
     }
 }
 
+// The keys a window's own status line takes without showing them, as the
+// general line shows them; then next.
+TStatusItem* HiddenWindowKeys(TStatusItem* next) {
+    // clang-format off
+    return NewStatusKey("", kbAltX, cmQuit,
+           NewStatusKey("", kbAltF3, cmClose,
+           NewStatusKey("", kbF3, cmListOpen,
+           NewStatusKey("", kbCtrlF5, cmResize,
+           NewStatusKey("", kbShiftF6, cmPrev,
+           NewStatusKey("", kbShiftF1, cmHelpIndex,
+           next))))));
+    // clang-format on
+}
+
 } // namespace
 
 void RegisterProgramTypes() {
@@ -162,14 +176,7 @@ TStatusLine* TRcptApp::InitStatusLine(TRect r) {
                NewStatusKey("~Esc~ Close", kbEsc, cmClose,
                NewStatusKey("~F6~ Next", kbF6, cmNext,
                NewStatusKey("~F10~ Menu", kbF10, cmMenu,
-               NewStatusKey("", kbAltX, cmQuit,
-               NewStatusKey("", kbAltF3, cmClose,
-               NewStatusKey("", kbF2, cmListSave,
-               NewStatusKey("", kbF3, cmListOpen,
-               NewStatusKey("", kbCtrlF5, cmResize,
-               NewStatusKey("", kbShiftF6, cmPrev,
-               NewStatusKey("", kbShiftF1, cmHelpIndex,
-               nullptr)))))))))))))),
+               HiddenWindowKeys(NewStatusKey("", kbF2, cmListSave, nullptr))))))))),
            NewStatusDef(hcRegisterWindow, hcRegisterFilter,
                NewStatusKey("~F1~ Help", kbF1, cmHelp,
                NewStatusKey("~F2~ Save", kbF2, cmListSave,
@@ -177,13 +184,7 @@ TStatusLine* TRcptApp::InitStatusLine(TRect r) {
                NewStatusKey("~Esc~ Close", kbEsc, cmClose,
                NewStatusKey("~F6~ Next", kbF6, cmNext,
                NewStatusKey("~F10~ Menu", kbF10, cmMenu,
-               NewStatusKey("", kbAltX, cmQuit,
-               NewStatusKey("", kbAltF3, cmClose,
-               NewStatusKey("", kbF3, cmListOpen,
-               NewStatusKey("", kbCtrlF5, cmResize,
-               NewStatusKey("", kbShiftF6, cmPrev,
-               NewStatusKey("", kbShiftF1, cmHelpIndex,
-               nullptr)))))))))))),
+               HiddenWindowKeys(nullptr))))))),
            NewStatusDef(0, 65534,
                NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
                NewStatusKey("~F1~ Help", kbF1, cmHelp,

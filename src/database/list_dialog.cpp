@@ -410,6 +410,7 @@ bool TListDialog::SaveForm(TForm& form) {
         c.FreeItem(old);
     form.PrevData = static_cast<PDataRec>(block);
     LastStored = block;
+    ++Stores;
     LastDate = std::string(FieldText(form.PrevData->RcptDate));
     List->SetRange(c.Count);
     Modified = true;

@@ -72,9 +72,10 @@ public:
     // Deletes a receipt of the collection once the user agrees; refused
     // while its form is open.
     void DeleteReceipt(PDataRec rec);
-    // The receipt stored last through SaveForm; compared, never read, once
-    // it may have gone.
+    // The receipt stored last through SaveForm, and how many were stored;
+    // the receipt is compared, never read, once it may have gone.
     const void* LastStored = nullptr;
+    int Stores = 0;
 
     // Stores the form's data as a record of the collection, in place of the
     // record it edits if any; true when it is stored. On any failure the

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int MinNameWidth = 12;
-constexpr std::array<std::string_view, 7> Heading = {"Date",     "Account", "Name",   "Amount",
+constexpr std::array<std::string_view, 7> Heading = {"Date",     "Account", "Name", "Amount",
                                                      "Category", "Paid by", "Total"};
 constexpr std::array<int, 7> FixedWidth = {10, 7, MinNameWidth, 10, 19, 11, 0};
 
@@ -281,7 +281,7 @@ void TRegisterRows::Sort() {
             return u == v ? 0 : u < v ? -1 : 1;
         }
         case TRegisterColumn::Category:
-            return x.GetRcptType() == y.GetRcptType() ? 0
+            return x.GetRcptType() == y.GetRcptType()  ? 0
                    : x.GetRcptType() < y.GetRcptType() ? -1
                                                        : 1;
         case TRegisterColumn::PaidBy:
@@ -308,8 +308,8 @@ void TRegisterRows::Filter(std::string_view text, std::string_view from, std::st
     for (char& c : needle)
         c = static_cast<char>(Raised[static_cast<unsigned char>(c)]);
     // A longer text keeps only rows the shorter one kept.
-    const bool narrower = Filtered && from == From && to == To &&
-                          needle.compare(0, Needle.size(), Needle) == 0;
+    const bool narrower =
+        Filtered && from == From && to == To && needle.compare(0, Needle.size(), Needle) == 0;
     Needle = std::move(needle);
     Digits.clear();
     for (const char c : Needle)
@@ -327,7 +327,7 @@ void TRegisterRows::Filter(std::string_view text, std::string_view from, std::st
 }
 
 void TRegisterRows::Keep(const std::vector<int>& from) {
-    // from may be Shown itself, copied by the caller.
+    // from is never Shown itself, which is rebuilt here.
     Shown.clear();
     Totals.clear();
     Shown.reserve(from.size());
@@ -344,10 +344,9 @@ void TRegisterRows::Keep(const std::vector<int>& from) {
                 continue;
         }
         if (anyText) {
-            bool kept = Holds(FieldText(rec->Name), Needle) ||
-                        Holds(FieldText(rec->Acct), Needle) ||
-                        Holds(FieldText(rec->RcptAddr), Needle) ||
-                        Holds(FieldText(rec->RcptAmnt), Needle);
+            bool kept =
+                Holds(FieldText(rec->Name), Needle) || Holds(FieldText(rec->Acct), Needle) ||
+                Holds(FieldText(rec->RcptAddr), Needle) || Holds(FieldText(rec->RcptAmnt), Needle);
             // 1234 finds 1,234.50, and 1,234 finds it too.
             if (!kept && !Digits.empty()) {
                 const std::string_view amount = FieldText(rec->RcptAmnt);
@@ -366,8 +365,7 @@ void TRegisterRows::Keep(const std::vector<int>& from) {
 
 // ---- TRegisterList
 
-TRegisterList::TRegisterList(const TRect& bounds, TScrollBar* vScrollBar,
-                             const TRegisterRows& rows)
+TRegisterList::TRegisterList(const TRect& bounds, TScrollBar* vScrollBar, const TRegisterRows& rows)
     : TListViewer(bounds, 1, nullptr, vScrollBar), Rows(rows) {
     GrowMode = gfGrowHiX | gfGrowHiY;
     HelpCtx = hcRegisterWindow;
@@ -413,6 +411,8 @@ TRegisterWindow::TRegisterWindow(TListDialog& list)
     : TDialog(Desktop ? Desktop->GetExtent() : TRect(0, 0, 80, 23), ""), List(list),
       Rows(*list.DataCollection) {
     Flags = wfMove | wfGrow | wfClose | wfZoom;
+    // It fills the desktop, and goes on filling it as the terminal changes.
+    GrowMode = gfGrowHiX | gfGrowHiY;
     HelpCtx = hcRegisterWindow;
 
     FilterLine = new TInputLine(TRect(9, 1, 39, 2), AddrWidth);
@@ -436,6 +436,7 @@ TRegisterWindow::TRegisterWindow(TListDialog& list)
     Insert(Lines);
     Insert(new TSummaryLine(TRect(1, Size.Y - 2, Size.X - 1, Size.Y - 1), *this));
 
+    Stores = List.Stores;
     ApplyFilter(true);
     FilterLine->Select();
 }
@@ -446,7 +447,7 @@ std::string TRegisterWindow::GetTitle(int) const {
 
 void TRegisterWindow::SizeLimits(TPoint& min, TPoint& max) {
     TDialog::SizeLimits(min, max);
-    min = {40, 9};
+    min = {76, 9}; // the filter line and its dates
 }
 
 PDataRec TRegisterWindow::FocusedReceipt() const { return Rows.Receipt(Lines->Focused); }
@@ -495,8 +496,9 @@ void TRegisterWindow::Reload() {
     ApplyFilter(true);
     // A receipt stored just now takes the focus; one deleted leaves it on
     // the row that follows.
-    const void* stored = List.LastStored;
-    Refocus(stored && Rows.RowOf(stored) >= 0 ? stored : focused, row);
+    const bool stored = List.Stores != Stores;
+    Stores = List.Stores;
+    Refocus(stored ? List.LastStored : focused, row);
 }
 
 void TRegisterWindow::SortBy(TRegisterColumn column) {
@@ -508,27 +510,22 @@ void TRegisterWindow::SortBy(TRegisterColumn column) {
 
 void TRegisterWindow::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown) {
+        // Del and Ins edit text in the filter lines, and act on the rows.
         const bool onRows = Current == Lines;
+        std::uint16_t command = 0;
         switch (event.KeyCode) {
         case kbEnter:
-            ClearEvent(event);
-            if (PDataRec rec = FocusedReceipt())
-                List.EditReceipt(rec);
-            return;
+            command = cmFormEdit;
+            break;
         case kbEsc:
-            ClearEvent(event);
-            Close();
-            return;
+            command = cmClose;
+            break;
         case kbDel:
+            command = onRows ? cmFormDel : 0;
+            break;
         case kbIns:
-            if (!onRows)
-                break;
-            ClearEvent(event);
-            if (event.KeyCode == kbDel)
-                List.DeleteReceipt(FocusedReceipt());
-            else
-                List.EditReceipt(nullptr);
-            return;
+            command = onRows ? cmFormNew : 0;
+            break;
         case kbUp:
         case kbDown:
         case kbPgUp:
@@ -544,6 +541,8 @@ void TRegisterWindow::HandleEvent(TEvent& event) {
         default:
             break;
         }
+        if (command)
+            event = TEvent::Message(evCommand, command);
     }
     TDialog::HandleEvent(event);
     switch (event.What) {

@@ -70,13 +70,13 @@ private:
     const TDataCollection& C;
     TRegisterColumn Column = TRegisterColumn::Date;
     bool Down = false;
-    std::vector<int> Order;       // the collection's indexes in the sort order
-    std::vector<TMoney> Amounts;  // by collection index
-    std::vector<int> Shown;       // the indexes the filter keeps, in order
-    std::vector<TMoney> Totals;   // running, by row shown
+    std::vector<int> Order;      // the collection's indexes in the sort order
+    std::vector<TMoney> Amounts; // by collection index
+    std::vector<int> Shown;      // the indexes the filter keeps, in order
+    std::vector<TMoney> Totals;  // running, by row shown
     TMoney Grand;
-    std::string Needle;           // as applied, a to z raised
-    std::string Digits;           // the needle without its commas
+    std::string Needle; // as applied, a to z raised
+    std::string Digits; // the needle without its commas
     std::string From, To;
     bool Filtered = false;
 };
@@ -131,4 +131,5 @@ private:
     void Refocus(const void* rec, int row);
     std::string Applied[3];
     std::string DateNote;
+    int Stores = 0; // the list window's count when last read
 };

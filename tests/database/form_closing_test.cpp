@@ -38,21 +38,28 @@ TEST_F(FormTest, ARefusedSaveKeepsTheFormOpen) {
     EXPECT_EQ(List->Saves, 1);
 }
 
-TEST_F(FormTest, EscAndCancelAskBeforeDroppingChanges) {
+// Esc, Cancel and the frame's close icon alike close an unchanged form at
+// once and ask about a changed one.
+TEST_F(FormTest, ClosingAsksWhenChanged) {
+    enum THow { Esc, Cancel, Icon };
     const struct {
         const char* Name;
-        bool Click; // Cancel, else Esc
+        THow How;
         bool Change;
         std::uint16_t Answer; // 0: no question
         bool Closes;
         int Saves;
     } cases[] = {
-        {"Esc, unchanged", false, false, 0, true, 0},
-        {"Cancel, unchanged", true, false, 0, true, 0},
-        {"Esc, No drops the changes", false, true, kbAltN, true, 0},
-        {"Cancel, No drops the changes", true, true, kbAltN, true, 0},
-        {"Esc, Cancel keeps the form", false, true, kbEsc, false, 0},
-        {"Cancel, Yes saves", true, true, kbAltY, true, 1},
+        {"Esc, unchanged", Esc, false, 0, true, 0},
+        {"Cancel, unchanged", Cancel, false, 0, true, 0},
+        {"icon, unchanged", Icon, false, 0, true, 0},
+        {"Esc, No drops the changes", Esc, true, kbAltN, true, 0},
+        {"Cancel, No drops the changes", Cancel, true, kbAltN, true, 0},
+        {"icon, No drops the changes", Icon, true, kbAltN, true, 0},
+        {"Esc, Cancel keeps the form", Esc, true, kbEsc, false, 0},
+        {"icon, Cancel keeps the form", Icon, true, kbEsc, false, 0},
+        {"Cancel, Yes saves", Cancel, true, kbAltY, true, 1},
+        {"icon, Yes saves", Icon, true, kbAltY, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -66,49 +73,10 @@ TEST_F(FormTest, EscAndCancelAskBeforeDroppingChanges) {
             Screen.Type("Jim");
         }
         // A question not asked for would wait for an answer, and fail.
-        if (c.Click)
-            Screen.Click(45, 20);
-        else
+        if (c.How == Esc)
             Screen.Key(kbEsc);
-        if (c.Answer)
-            Answer("Warning: " + SaveQuestion, c.Answer);
-        RunProgram();
-        EXPECT_EQ(StillOpen(form), !c.Closes);
-        EXPECT_EQ(List->Saves, c.Saves);
-        EXPECT_EQ(FieldText(rec.Name), "Jane Doe");
-        if (c.Saves) {
-            ASSERT_EQ(List->Stored.size(), 1u);
-            EXPECT_EQ(FieldText(List->Stored.front().Name), "Jim");
-        }
-    }
-}
-
-TEST_F(FormTest, ClosingFromTheFrameAsksWhenChanged) {
-    const struct {
-        const char* Name;
-        bool Change;
-        std::uint16_t Answer; // 0: no question
-        bool Closes;
-        int Saves;
-    } cases[] = {
-        {"unchanged", false, 0, true, 0},
-        {"No drops the changes", true, kbAltN, true, 0},
-        {"Cancel keeps the form", true, kbEsc, false, 0},
-        {"Yes saves", true, kbAltY, true, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        List->Saves = 0;
-        List->Stored.clear();
-        Kept.clear();
-        TDataRec rec = Record;
-        TForm* form = Open(&rec);
-        if (c.Change) {
-            Screen.Keys({kbTab, kbTab});
-            Screen.Type("Jim");
-        }
-        // The close icon of the frame.
-        Screen.Click(3, 2);
+        else
+            Screen.Click(c.How == Cancel ? 45 : 3, c.How == Cancel ? 20 : 2);
         if (c.Answer)
             Answer("Warning: " + SaveQuestion, c.Answer);
         RunProgram();

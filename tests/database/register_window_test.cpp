@@ -71,8 +71,7 @@ TEST_F(RegisterScenario, ShowsEveryColumnWithRunningTotalsOnAWideScreen) {
         EXPECT_EQ(Reg()->Size, TPoint(132, 28)) << "it fills the desktop";
         EXPECT_EQ(Reg()->GetTitle(80), "Register AT199207");
         EXPECT_EQ(Row(0), "07/01/1992 12 Johnson Hardware 480.00 Cash Sales Cash 480.00");
-        EXPECT_EQ(Row(1),
-                  "07/01/1992 15 Smith & Sons 1,234.50 Accounts Receivable Check 1,714.50");
+        EXPECT_EQ(Row(1), "07/01/1992 15 Smith & Sons 1,234.50 Accounts Receivable Check 1,714.50");
         EXPECT_EQ(Row(2), "07/02/1992 7 Maria JOHNSON 20.00 Fees & Services Credit Card 1,734.50");
         EXPECT_EQ(Row(3), "08/15/1992 100 Acme Supply 99.99 Other Money Order 1,834.49");
         // Amounts and totals stand right-aligned.
@@ -122,20 +121,32 @@ TEST_F(RegisterScenario, TheFilterKeepsMatchesOfAnyCaseWithinTheDateRange) {
         NameList Kept;
         const char* Summary;
     } cases[] = {
-        {"johnson", "", "", {"Johnson Hardware", "Maria JOHNSON", "Acme Supply"},
+        {"johnson",
+         "",
+         "",
+         {"Johnson Hardware", "Maria JOHNSON", "Acme Supply"},
          "3 of 4 receipts   Total 599.99"},
         {"JOHN", "", "7/1/92", {"Johnson Hardware"}, "1 of 4 receipts   Total 480.00"},
         {"", "7/2/1992", "", {"Maria JOHNSON", "Acme Supply"}, "2 of 4 receipts   Total 119.99"},
-        {"", "1992/7/1", "7-1-92", {"Johnson Hardware", "Smith & Sons"},
+        {"",
+         "1992/7/1",
+         "7-1-92",
+         {"Johnson Hardware", "Smith & Sons"},
          "2 of 4 receipts   Total 1,714.50"},
         {"1234", "", "", {"Smith & Sons"}, "1 of 4 receipts   Total 1,234.50"},
         {"1,234.5", "", "", {"Smith & Sons"}, "1 of 4 receipts   Total 1,234.50"},
         {"100", "", "", {"Acme Supply"}, "1 of 4 receipts   Total 99.99"},
         {"oak", "", "", {"Smith & Sons"}, "1 of 4 receipts   Total 1,234.50"},
         {"zzz", "", "", {}, "0 of 4 receipts   Total 0.00"},
-        {"", "", "", {"Johnson Hardware", "Smith & Sons", "Maria JOHNSON", "Acme Supply"},
+        {"",
+         "",
+         "",
+         {"Johnson Hardware", "Smith & Sons", "Maria JOHNSON", "Acme Supply"},
          "4 receipts   Total 1,834.49"},
-        {"", "13/1/92", "", {"Johnson Hardware", "Smith & Sons", "Maria JOHNSON", "Acme Supply"},
+        {"",
+         "13/1/92",
+         "",
+         {"Johnson Hardware", "Smith & Sons", "Maria JOHNSON", "Acme Supply"},
          "4 receipts   Total 1,834.49   From is no date of the fiscal year."},
     };
     OpenRegister(W);
@@ -158,24 +169,24 @@ TEST_F(RegisterScenario, AHeadingSortsByItsColumnAndTheRunningTotalFollows) {
     const int nameX = r->Origin.X + 2 + places[2].X;
     Screen.Click(nameX, r->Origin.Y + 1 + 2);
     Screen.Then([&] {
-        EXPECT_EQ(Shown(), (NameList{"Acme Supply", "Johnson Hardware", "Maria JOHNSON",
-                                  "Smith & Sons"}));
+        EXPECT_EQ(Shown(),
+                  (NameList{"Acme Supply", "Johnson Hardware", "Maria JOHNSON", "Smith & Sons"}));
         EXPECT_EQ(MoneyStr(r->Rows.Running(1)).Str(), std::string("579.99"));
         Screen.Click(nameX, r->Origin.Y + 1 + 2);
     });
     Screen.Then([&] {
-        EXPECT_EQ(Shown(), (NameList{"Smith & Sons", "Maria JOHNSON", "Johnson Hardware",
-                                  "Acme Supply"}));
+        EXPECT_EQ(Shown(),
+                  (NameList{"Smith & Sons", "Maria JOHNSON", "Johnson Hardware", "Acme Supply"}));
         r->SortBy(TRegisterColumn::Amount);
-        EXPECT_EQ(Shown(), (NameList{"Maria JOHNSON", "Acme Supply", "Johnson Hardware",
-                                  "Smith & Sons"}));
+        EXPECT_EQ(Shown(),
+                  (NameList{"Maria JOHNSON", "Acme Supply", "Johnson Hardware", "Smith & Sons"}));
         r->SortBy(TRegisterColumn::PaidBy); // Check, Cash, Money Order, Credit Card
-        EXPECT_EQ(Shown(), (NameList{"Smith & Sons", "Johnson Hardware", "Acme Supply",
-                                  "Maria JOHNSON"}));
+        EXPECT_EQ(Shown(),
+                  (NameList{"Smith & Sons", "Johnson Hardware", "Acme Supply", "Maria JOHNSON"}));
         r->SortBy(TRegisterColumn::Date);
         r->SortBy(TRegisterColumn::Date); // the key order backwards
-        EXPECT_EQ(Shown(), (NameList{"Acme Supply", "Maria JOHNSON", "Smith & Sons",
-                                  "Johnson Hardware"}));
+        EXPECT_EQ(Shown(),
+                  (NameList{"Acme Supply", "Maria JOHNSON", "Smith & Sons", "Johnson Hardware"}));
         // A filter keeps the order.
         Filter("johnson");
     });
@@ -228,8 +239,30 @@ TEST_F(RegisterScenario, AReceiptChangedInEitherWindowShowsInTheOther) {
     Screen.Then([&] {
         EXPECT_EQ(Shown(), (NameList{"Maria JOHNSON"}));
         EXPECT_EQ(W->List->Range, 4);
-        EXPECT_EQ(Names(*W->DataCollection), (NameList{"Johnson Hardware", "Smith & Sons",
-                                                    "Maria JOHNSON", "Acme Supply"}));
+        EXPECT_EQ(Names(*W->DataCollection),
+                  (NameList{"Johnson Hardware", "Smith & Sons", "Maria JOHNSON", "Acme Supply"}));
+    });
+    RunProgram();
+}
+
+TEST_F(RegisterScenario, AStoredReceiptTakesTheFocusAndADeletedOneLeavesItOnTheNext) {
+    OpenRegister(W);
+    Screen.Keys({kbDown, kbEnter}); // Smith's form
+    Screen.Then([&] {
+        Screen.Keys({kbTab, kbTab, kbEnd});
+        Screen.Type(" Ltd");
+        Screen.Key(kbEnter);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(FieldText(Reg()->FocusedReceipt()->Name), "Smith & Sons Ltd");
+        Reg()->Lines->Select();
+        Reg()->Lines->FocusItem(2);
+        Screen.Key(kbDel);
+    });
+    Answer("Warning: Are you sure you want to delete this item?", 'y');
+    Screen.Then([&] {
+        EXPECT_EQ(Shown(), (NameList{"Johnson Hardware", "Smith & Sons Ltd", "Acme Supply"}));
+        EXPECT_EQ(FieldText(Reg()->FocusedReceipt()->Name), "Acme Supply");
     });
     RunProgram();
 }

@@ -22,7 +22,7 @@ TListViewer::TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBa
                          TScrollBar* vScrollBar)
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols)) {
     Options |= ofFirstClick | ofSelectable;
-    EventMask |= evBroadcast;
+    EventMask |= evBroadcast | evMouseWheel;
     SetBarSteps();
     if (VScrollBar)
         VScrollBar->SetRange(0, 0);
@@ -259,6 +259,11 @@ void TListViewer::HandleEvent(TEvent& event) {
     case evKeyDown:
         if (HandleKey(event.KeyCode))
             ClearEvent(event);
+        break;
+    case evMouseWheel:
+        // Three items a turn, as the scroll bar steps.
+        FocusItemNum(Focused + 3 * event.Wheel);
+        ClearEvent(event);
         break;
     case evBroadcast:
         if (event.Command == cmScrollBarClicked && (Options & ofSelectable) &&

@@ -279,3 +279,28 @@ TEST_F(ListViewerTest, TheBarShowsOnlyWhileTheListIsActive) {
 }
 
 } // namespace
+
+namespace {
+
+// The wheel over the list moves the focus three items a step, held at the
+// ends, whether the list has the focus or not.
+TEST_F(ListViewerTest, TheWheelMovesTheFocusThreeItemsAStep) {
+    Build();
+    Screen.Wheel(15, 7, 2);
+    Screen.Then([&] {
+        EXPECT_EQ(List->Focused, 6);
+        EXPECT_EQ(List->TopItem, 2);
+        Screen.Wheel(15, 7, -1);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(List->Focused, 3);
+        Screen.Wheel(15, 7, 40);
+    });
+    Screen.Then([&] {
+        EXPECT_EQ(List->Focused, 19);
+        Screen.Key(kbEsc);
+    });
+    EXPECT_EQ(Run(*Dialog), cmCancel);
+}
+
+} // namespace
