@@ -10,6 +10,7 @@ every run; the file an import makes must export the CSV it imported.
 Prints figures; asserts nothing.
 
 Usage: floors.py [BUILD [N ...]]"""
+import csv as csv_module
 import os
 import shutil
 import statistics
@@ -23,7 +24,12 @@ from exchange import resetter
 SIZES = (1000, 4000, 16380)
 WARM_UP = 3
 PAIRS = 21
-TARGETS = {"import": 2.0, "export": 2.0, "journal": 1.5, "accounts": 1.7}
+TARGETS = {"import": 2.0, "import mapped": 2.0, "export": 2.0, "journal": 1.5, "accounts": 1.7}
+# The import of a bank's export: the same rows under other column names and
+# in another order, dates month first, amounts with a sign and separators,
+# and a balance column the import ignores.
+BANK_COLUMNS = ("date=Posted,account=Ref,name=Description,amount=Amount,address=Memo,"
+                "category=Type,payment=Method")
 NAME = "AT199207.RCT"
 
 DEVNULL = os.open(os.devnull, os.O_WRONLY)
@@ -70,8 +76,24 @@ class Case:
         self.outputs.add(output(self.command) + b"\0" + self.made())
 
 
+def bank_csv(source, target):
+    """The rows of the export's CSV as a bank writes them."""
+    with open(source, newline="", encoding="utf-8") as f:
+        rows = list(csv_module.reader(f))
+    with open(target, "w", newline="", encoding="utf-8") as f:
+        out = csv_module.writer(f, lineterminator="\r\n")
+        out.writerow(["Balance", "Posted", "Description", "Ref", "Amount", "Memo", "Method",
+                      "Type"])
+        balance = 0.0
+        for date, account, name, amount, address, category, payment in rows[1:]:
+            y, m, d = date.split("-")
+            balance += float(amount)
+            out.writerow([f"{balance:.2f}", f"{m}/{d}/{y}", name, account,
+                          f"${float(amount):,.2f}", address, payment, category])
+
+
 def cases(binary, floors, work, n, notes):
-    """The four cases on a data file of n receipts, made in work."""
+    """The five cases on a data file of n receipts, made in work."""
     full = os.path.join(work, "full")
     into = os.path.join(work, "into")
     os.makedirs(full)
@@ -94,15 +116,26 @@ def cases(binary, floors, work, n, notes):
     if output([binary, "export", target]) != read(csv):
         notes.append(f"import N={n}: the file it made does not export the CSV it imported")
 
+    bank = os.path.join(work, "bank.csv")
+    bank_csv(csv, bank)
+    mapped = [binary, "import", target, bank, "--columns", BANK_COLUMNS, "--date-format",
+              "month-first"]
+    fresh()
+    subprocess.run(mapped, check=True, stdout=subprocess.DEVNULL)
+    if read(target) != read(final):
+        notes.append(f"import mapped N={n}: the file it made is not the plain import's")
+
     report = os.path.join(floors, "floor_report")
     made = [
         Case("import", [binary, "import", target, csv],
+             [os.path.join(floors, "floor_import"), target, final], fresh, lambda: read(target)),
+        Case("import mapped", mapped,
              [os.path.join(floors, "floor_import"), target, final], fresh, lambda: read(target)),
         Case("export", [binary, "export", data], [os.path.join(floors, "floor_export"), data]),
         Case("journal", [binary, "journal", data], [report, "journal", data]),
         Case("accounts", [binary, "accounts", data], [report, "accounts", data]),
     ]
-    for c in made[2:]:
+    for c in made[3:]:
         if output(c.command) != output(c.floor):
             notes.append(f"{c.name} N={n}: the floor does not print the report byte for byte")
     return made

@@ -5,6 +5,11 @@
 // account right-aligned in six characters, money text within the amount's
 // limits, texts without control characters and choices the form has. A
 // refusal is one line per message and takes every row with it.
+//
+// The same text is read again as a bank's export: its first line, up to the
+// first line break, is the text of --columns, and the high parts of the
+// first two bytes choose the other options. Rows taken must still be what the form
+// stores, and each line is taken, skipped or refused at most once.
 
 #include "app/receipt_csv.h"
 #include "database/form.h"
@@ -141,5 +146,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = 0; i < read.Rows.size(); ++i)
         CheckRow(read.Rows[i]);
+
+    TImportOptions options;
+    std::string why;
+    const std::size_t eol = csv.find('\n');
+    if (!ParseColumnMap(csv.substr(0, eol), options, why)) {
+        Require(!why.empty() && why.find_first_of("\r\n") == std::string::npos);
+        return 0;
+    }
+    const unsigned flags = data[0] / 12u;
+    options.SkipDebits = flags & 1;
+    options.SkipOutside = flags & 2;
+    options.Truncate = flags & 4;
+    options.Category = flags & 8 ? "Cash Sales" : "";
+    options.Payment = flags & 8 ? "3" : "";
+    options.Dates = static_cast<TImportOptions::TDates>(data[1] / 20u % 4u);
+    std::size_t notes = 0;
+    options.Note = [&](const std::string& note) {
+        Require(note.starts_with(std::string(CsvName) + ":"));
+        Require(note.find_first_of("\r\n") == std::string::npos);
+        ++notes;
+    };
+    const std::string_view rest = eol == std::string_view::npos ? "" : csv.substr(eol + 1);
+    const TCsvReceipts mapped = ReadReceiptsCsv(rest, CsvName, *form, options);
+    if (!mapped.Errors.empty())
+        Require(mapped.Rows.empty());
+    for (const std::string& e : mapped.Errors)
+        Require(e.starts_with(std::string(CsvName) + ":") &&
+                e.find_first_of("\r\n") == std::string::npos);
+    Require(mapped.Skipped <= notes);
+    for (std::size_t i = 0; i < mapped.Rows.size(); ++i)
+        CheckRow(mapped.Rows[i]);
     return 0;
 }

@@ -32,12 +32,19 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
-const char* const DataUsage = "       tillwrt new --business NAME --year YYYY --month M\n"
-                              "       tillwrt export FILE.RCT [-o FILE.csv]\n"
-                              "       tillwrt import FILE.RCT FILE.csv\n";
+const char* const DataUsage =
+    "       tillwrt new --business NAME --year YYYY --month M\n"
+    "       tillwrt export FILE.RCT [-o FILE.csv]\n"
+    "       tillwrt import FILE.RCT FILE.csv [--columns FIELD=COLUMN,...]\n"
+    "                       [--category NAME] [--payment NAME]\n"
+    "                       [--date-format iso|month-first|day-first]\n"
+    "                       [--skip-debits] [--skip-outside] [--truncate]\n"
+    "                       [--skip-duplicates | --allow-duplicates]\n"
+    "                       [--dry-run]\n";
 
 namespace {
 
@@ -221,9 +228,74 @@ struct TCsvFile {
     }
 };
 
+// The import's options beyond the two files, read into options; false,
+// said on the standard error, when one is refused. The category and the
+// payment are checked by the form's own fields.
+bool ImportOptions(const TCommandWords& words, TForm& form, TImportOptions& options) {
+    const auto value = [&](std::string_view option) -> const std::string* {
+        const auto v = words.Values.find(option);
+        return v == words.Values.end() ? nullptr : &v->second;
+    };
+    const auto flag = [&](std::string_view option) {
+        return std::find(words.Flags.begin(), words.Flags.end(), option) != words.Flags.end();
+    };
+    std::string why;
+    if (const std::string* columns = value("--columns");
+        columns && !ParseColumnMap(*columns, options, why)) {
+        Complain("--columns " + *columns + ": " + why);
+        return false;
+    }
+    for (const auto& [option, offset, text] :
+         {std::tuple{"--category", offsetof(TDataRec, RcptType), &options.Category},
+          std::tuple{"--payment", offsetof(TDataRec, PaidBy), &options.Payment}}) {
+        const std::string* given = value(option);
+        if (!given)
+            continue;
+        std::uint8_t field[2];
+        TView* control = ControlAt(form, offset);
+        why = "the receipt form has no such field";
+        if (given->empty() || !control || !TakerOf(control).TakeText(*given, field, why)) {
+            Complain(std::string(option) + " " + *given + ": " + why);
+            return false;
+        }
+        *text = *given;
+    }
+    if (const std::string* dates = value("--date-format")) {
+        using D = TImportOptions::TDates;
+        if (*dates == "iso")
+            options.Dates = D::Iso;
+        else if (*dates == "month-first")
+            options.Dates = D::MonthFirst;
+        else if (*dates == "day-first")
+            options.Dates = D::DayFirst;
+        else {
+            Complain("--date-format " + *dates + ": it is iso, month-first or day-first");
+            return false;
+        }
+    }
+    if (flag("--skip-duplicates") && flag("--allow-duplicates")) {
+        Complain("--skip-duplicates and --allow-duplicates exclude each other");
+        return false;
+    }
+    options.SkipDebits = flag("--skip-debits");
+    options.SkipOutside = flag("--skip-outside");
+    options.Truncate = flag("--truncate");
+    options.Duplicates = flag("--skip-duplicates")    ? TImportOptions::TDuplicates::Skip
+                         : flag("--allow-duplicates") ? TImportOptions::TDuplicates::Allow
+                                                      : TImportOptions::TDuplicates::Refuse;
+    options.Note = [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); };
+    return true;
+}
+
 int ImportCommand(int argc, char** argv) {
     TCommandWords words;
-    if (!ParseCommandWords({.Name = "import"}, argc, argv, words))
+    const TCommandSyntax syntax{
+        .Name = "import",
+        .ValueOptions = {"--columns", "--category", "--payment", "--date-format"},
+        .FlagOptions = {"--skip-debits", "--skip-outside", "--truncate", "--skip-duplicates",
+                        "--allow-duplicates", "--dry-run"},
+    };
+    if (!ParseCommandWords(syntax, argc, argv, words))
         return Refused;
     if (words.Files.size() != 2) {
         Complain("import takes a data file and a CSV file (import FILE.RCT FILE.csv)");
@@ -241,6 +313,12 @@ int ImportCommand(int argc, char** argv) {
     const std::unique_ptr<TForm> form = FormOf(name, *data);
     if (!form)
         return Refused;
+    TImportOptions options;
+    if (!ImportOptions(words, *form, options))
+        return Refused;
+    options.Existing = data->Collection.get();
+    const bool dryRun =
+        std::find(words.Flags.begin(), words.Flags.end(), "--dry-run") != words.Flags.end();
     TDataCollection& collection = *data->Collection;
     // Rows past what the file has room for are only counted: they are
     // refused together, however many there are.
@@ -252,14 +330,22 @@ int ImportCommand(int argc, char** argv) {
     TCsvReceipts read = ReadReceiptsCsv(
         reader, csvName, *form,
         [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); }, room,
-        csv.Size / ShortRow);
+        csv.Size / ShortRow, options);
+    const std::string skipped = read.Skipped == 0
+                                    ? std::string()
+                                    : "; " + std::to_string(read.Skipped) +
+                                          (read.Skipped == 1 ? " line skipped" : " lines skipped");
     if (csv.Failure != 0) {
         Complain(csvName + ": " + std::strerror(csv.Failure) + "; nothing was added");
         return Refused;
     }
     if (read.Refused > 0) {
-        Complain(name + ": nothing was added; " + std::to_string(read.Refused) +
-                 (read.Refused == 1 ? " line was" : " lines were") + " refused");
+        Complain(
+            name + ": " + (dryRun ? "dry run: nothing would be added; " : "nothing was added; ") +
+            std::to_string(read.Refused) + (read.Refused == 1 ? " line was" : " lines were") +
+            " refused" +
+            (dryRun ? " (without them " + Receipts(read.Count) + " would be added" + skipped + ")"
+                    : ""));
         return Refused;
     }
     if (read.Count > room) {
@@ -269,6 +355,11 @@ int ImportCommand(int argc, char** argv) {
         return Refused;
     }
     const std::size_t added = read.Rows.size();
+    if (dryRun) {
+        std::printf("dry run: %s would be added to %s%s; nothing was written\n",
+                    Receipts(added).c_str(), name.c_str(), skipped.c_str());
+        return 0;
+    }
     if (added > 0) {
         if (!AddInKeyOrder(collection, read.Rows)) {
             Complain(name + ": not enough memory to add the receipts; nothing was added");
@@ -289,7 +380,7 @@ int ImportCommand(int argc, char** argv) {
             return OutputFailed;
         }
     }
-    std::printf("%s added to %s\n", Receipts(added).c_str(), name.c_str());
+    std::printf("%s added to %s%s\n", Receipts(added).c_str(), name.c_str(), skipped.c_str());
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/controls/radio_buttons.h"
 #include "ui/core/draw_buffer.h"
 #include "util/csv.h"
+#include "util/date_util.h"
 #include "util/fiscal_calendar.h"
 #include "util/money.h"
 #include "util/str_util.h"
@@ -24,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -334,50 +336,201 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+// Blanks around a cell, as spreadsheets and banks pad them.
+std::string_view WithoutBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// An amount cell as a bank writes it: blanks around it, a currency sign
+// before or after it, a minus before or after, or parentheses for a debit.
+struct TAmountCell {
+    std::string_view Text; // what the amount field is given
+    bool Empty = false;
+    bool Negative = false;
+};
+
+TAmountCell ReadAmountCell(std::string_view cell) {
+    static constexpr std::string_view Signs[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
+    TAmountCell a;
+    std::string_view s = cell;
+    // The commonest cell, digits from end to end, is as it stands.
+    if (!s.empty() && IsDigit(s.front()) && IsDigit(s.back())) {
+        a.Text = s;
+        return a;
+    }
+    s = WithoutBlanks(s);
+    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+        a.Negative = true;
+        s = WithoutBlanks(s.substr(1, s.size() - 2));
+    }
+    const auto minus = [&](bool front) {
+        if (!s.empty() && (front ? s.front() : s.back()) == '-') {
+            a.Negative = true;
+            s = WithoutBlanks(front ? s.substr(1) : s.substr(0, s.size() - 1));
+        }
+    };
+    // One sign of currency, before or after the number, each side of which
+    // a minus may stand.
+    minus(true);
+    minus(false);
+    for (const std::string_view sign : Signs) {
+        if (s.starts_with(sign)) {
+            s = WithoutBlanks(s.substr(sign.size()));
+            minus(true);
+            break;
+        }
+        if (s.ends_with(sign)) {
+            s = WithoutBlanks(s.substr(0, s.size() - sign.size()));
+            minus(false);
+            break;
+        }
+    }
+    a.Empty = s.empty();
+    // -0.00 is no debit.
+    if (a.Negative && s.find_first_of("123456789") == std::string_view::npos)
+        a.Negative = false;
+    a.Text = s;
+    return a;
+}
+
+// The three parts of a date written with "/", "-" or "." between them, each
+// of digits only.
+std::optional<std::array<std::string_view, 3>> DateParts(std::string_view s) {
+    std::array<std::string_view, 3> parts;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t end = i < 2 ? s.find_first_of("/-.") : s.size();
+        if (end == std::string_view::npos || end == 0)
+            return std::nullopt;
+        parts[i] = s.substr(0, end);
+        if (!std::all_of(parts[i].begin(), parts[i].end(), IsDigit) || parts[i].size() > 4)
+            return std::nullopt;
+        s.remove_prefix(std::min(s.size(), end + 1));
+    }
+    return parts;
+}
+
+// A date cell in the form --date-format asks for (not Any), put in out as
+// the form's date field reads it (year first, or month first without the
+// century); false when it is in another form.
+bool DateText(std::string_view cell, TImportOptions::TDates dates, std::string& out) {
+    using D = TImportOptions::TDates;
+    const std::string_view s = WithoutBlanks(cell);
+    const auto parts = DateParts(s);
+    if (!parts)
+        return false;
+    out.clear();
+    const bool yearFirst = (*parts)[0].size() == 4;
+    if (dates == D::Iso) {
+        out = s;
+        return yearFirst;
+    }
+    if (yearFirst || (*parts)[0].size() > 2 || (*parts)[1].size() > 2)
+        return false;
+    const std::string_view month = dates == D::MonthFirst ? (*parts)[0] : (*parts)[1];
+    const std::string_view day = dates == D::MonthFirst ? (*parts)[1] : (*parts)[0];
+    const std::string_view year = (*parts)[2];
+    const auto two = [&out](std::string_view n) {
+        if (n.size() == 1)
+            out += '0';
+        out += n;
+    };
+    // With the century given, year first: the form reads that the fastest.
+    if (year.size() == 4) {
+        out += year;
+        out += '-';
+        two(month);
+        out += '-';
+        two(day);
+    } else {
+        out += month;
+        out += '/';
+        out += day;
+        out += '/';
+        out += year;
+    }
+    return true;
+}
+
+// Whether a date text the form's field refused is still a calendar date,
+// and so one outside the fiscal year: month first, or year first, a year of
+// two digits taking its century as the form's field takes it.
+bool IsCalendarDate(std::string_view text, std::uint16_t fYear, std::uint16_t fMonth) {
+    const auto parts = DateParts(text);
+    if (!parts)
+        return false;
+    const bool yearFirst = (*parts)[0].size() == 4;
+    const std::string_view y = yearFirst ? (*parts)[0] : (*parts)[2];
+    const std::string_view m = yearFirst ? (*parts)[1] : (*parts)[0];
+    const std::string_view d = yearFirst ? (*parts)[2] : (*parts)[1];
+    if (m.size() > 2 || d.size() > 2 || (y.size() != 4 && y.size() != 2))
+        return false;
+    int year = std::stoi(std::string(y));
+    if (y.size() == 2)
+        year += FindCentury(m, fYear, fMonth) / 100 * 100;
+    const int month = std::stoi(std::string(m));
+    const int day = std::stoi(std::string(d));
+    return year > 0 &&
+           ValidDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                     static_cast<std::uint16_t>(day)) == 0;
+}
+
+// The first n characters of a UTF-8 text, and whether it had more.
+bool CutToCharacters(std::string_view& s, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < s.size(); ++count) {
+        if (count == n) {
+            s = s.substr(0, i);
+            return true;
+        }
+        char32_t u = 0;
+        if (!DecodeUtf8(s, i, u))
+            ++i;
+    }
+    return false;
+}
+
+// A receipt's fields as one text, equal for receipts equal in every field.
+std::string ReceiptKey(const TDataRec& r) {
+    std::string key;
+    for (const std::string_view t : {FieldText(r.RcptDate), FieldText(r.Acct), FieldText(r.Name),
+                                     FieldText(r.RcptAmnt), FieldText(r.RcptAddr)}) {
+        key += static_cast<char>(t.size());
+        key += t;
+    }
+    key.append(reinterpret_cast<const char*>(r.RcptType), 2);
+    key.append(reinterpret_cast<const char*>(r.PaidBy), 2);
+    return key;
+}
+
 class TRowReader {
 public:
     using TRefuse = std::function<void(const std::string&)>;
 
     TRowReader(std::string_view csvName, TForm& form, TCsvReceipts& result, const TRefuse& refuse,
-               std::size_t maxRows)
-        : CsvName(csvName), Form(form), Result(result), RefuseLine(refuse), MaxRows(maxRows) {}
+               std::size_t maxRows, const TImportOptions& options)
+        : CsvName(csvName), Form(form), Result(result), RefuseLine(refuse), MaxRows(maxRows),
+          Options(options) {}
 
-    // Takes the first line's names; false when they are not the columns.
+    // Takes the first line's names; false when they do not give the fields.
     bool Header(const TCsvFields& rec) {
-        std::string why;
-        Order.clear();
-        Fields.clear();
-        for (const std::string_view field : rec.Fields) {
-            const std::string_view name = Trimmed(field);
-            const auto column = std::find_if(Columns.begin(), Columns.end(), [&](const TColumn& c) {
-                return EqualIgnoringCase(c.Name, name);
-            });
-            if (column == Columns.end()) {
-                why = "the first line names no column " + Shown(field);
-                break;
-            }
-            if (std::find(Order.begin(), Order.end(), &*column) != Order.end()) {
-                why = "the first line names the column " + std::string(column->Name) + " twice";
-                break;
-            }
-            Order.push_back(&*column);
-            Fields.push_back(FieldOf(*column));
-        }
-        for (const TColumn& c : Columns)
-            if (why.empty() && std::find(Order.begin(), Order.end(), &c) == Order.end())
-                why = "the first line does not name the column " + std::string(c.Name);
+        std::string why = Options.Columns.empty() ? OwnColumns(rec) : MappedColumns(rec);
+        if (why.empty())
+            why = Defaults();
         if (!why.empty()) {
-            Refuse(rec.Line, why + " (the columns are " + std::string(CsvColumns) + ")");
+            Refuse(rec.Line, why);
             return false;
         }
         return true;
     }
 
     void Row(const TCsvFields& rec) {
-        if (rec.Fields.size() != Order.size()) {
+        if (rec.Fields.size() != Width) {
             Refuse(rec.Line, std::to_string(rec.Fields.size()) +
-                                 " fields where the first line names " +
-                                 std::to_string(Order.size()));
+                                 " fields where the first line names " + std::to_string(Width));
             return;
         }
         // A row that may be kept is read in its place in Rows, and given
@@ -386,28 +539,91 @@ public:
         TDataRec scratch;
         TDataRec& r = kept ? Result.Rows.emplace_back() : (scratch = TDataRec{});
         auto* bytes = reinterpret_cast<std::uint8_t*>(&r);
-        std::string message;
-        for (std::size_t i = 0; i < Order.size(); ++i) {
-            const TField& field = Fields[i];
+        std::string message, skip;
+        Cuts.clear();
+        for (TSlot& slot : Slots) {
+            std::string_view value =
+                slot.Source >= 0
+                    ? std::string_view(rec.Fields[static_cast<std::size_t>(slot.Source)])
+                    : std::string_view(slot.Fixed);
+            const std::string_view cell = value;
             // One string for the reasons of all fields, so that a field taken
             // costs no allocation. No reason given: the form has no such field.
             std::string& why = Why;
             why.clear();
-            if (field.Control && field.Taker.TakeText(rec.Fields[i], bytes + Order[i]->Offset, why))
-                continue;
-            if (why.empty())
-                why = "the receipt form has no such field";
-            why += field.Hint;
-            message += (message.empty() ? "" : "; ") + std::string(Order[i]->Name) + " " +
-                       Shown(rec.Fields[i]) + ": " + why;
+            std::string_view hint = slot.Hint;
+            switch (slot.Column->Offset) {
+            case offsetof(TDataRec, RcptAmnt): {
+                const TAmountCell amount = ReadAmountCell(value);
+                value = amount.Text;
+                if (amount.Empty || amount.Negative) {
+                    why = amount.Empty ? "is empty, as the credit cell of a debit row is"
+                                       : "is negative: a debit";
+                    if (Options.SkipDebits) {
+                        skip = "amount " + Shown(cell) + " " + why;
+                        continue;
+                    }
+                    hint = " (--skip-debits skips such rows)";
+                }
+                break;
+            }
+            case offsetof(TDataRec, RcptDate):
+                if (Options.Dates == TImportOptions::TDates::Any) {
+                    value = WithoutBlanks(value);
+                } else if (DateText(value, Options.Dates, DateBuffer)) {
+                    value = DateBuffer;
+                } else {
+                    why = DateFormWhy();
+                    hint = {};
+                }
+                break;
+            case offsetof(TDataRec, Name):
+            case offsetof(TDataRec, RcptAddr): {
+                const std::size_t capacity =
+                    slot.Column->Offset == offsetof(TDataRec, Name) ? NameWidth : AddrWidth;
+                if (Options.Truncate && CutToCharacters(value, capacity))
+                    Cuts.push_back(std::string(slot.Column->Name) + " cut to " +
+                                   std::to_string(capacity) + " characters: " + Shown(value));
+                break;
+            }
+            default:
+                break;
+            }
+            if (why.empty()) {
+                if (slot.Control && slot.Taker.TakeText(value, bytes + slot.Column->Offset, why))
+                    continue;
+                if (why.empty())
+                    why = "the receipt form has no such field";
+                if (Options.SkipOutside && slot.Column->Offset == offsetof(TDataRec, RcptDate) &&
+                    IsOutside(value)) {
+                    skip = "date " + Shown(cell) + " lies outside the fiscal year";
+                    continue;
+                }
+            }
+            message += (message.empty() ? "" : "; ") + std::string(slot.Column->Name) + " " +
+                       Shown(cell) + ": " + why + std::string(hint);
         }
-        if (!message.empty()) {
+        if (skip.empty() && message.empty() && Duplicates(r)) {
+            if (Options.Duplicates == TImportOptions::TDuplicates::Skip)
+                skip = "equal in every field to a receipt in the file";
+            else
+                message = "duplicates a receipt already in the file (--skip-duplicates skips "
+                          "such rows, --allow-duplicates imports them)";
+        }
+        if (!skip.empty() || !message.empty()) {
             if (kept)
                 Result.Rows.pop_back();
-            Refuse(rec.Line, message);
-        } else if (Result.Refused == 0) {
-            ++Result.Count;
+            if (!skip.empty()) {
+                ++Result.Skipped;
+                Note(rec.Line, "skipped: " + skip);
+            } else {
+                Refuse(rec.Line, message);
+            }
+            return;
         }
+        ++Result.Count;
+        for (const std::string& cut : Cuts)
+            Note(rec.Line, cut);
     }
 
     void Refuse(int line, const std::string& why) {
@@ -417,26 +633,148 @@ public:
     void RefuseFile(const std::string& why) { Report(std::string(CsvName) + ": " + why); }
 
 private:
-    // The form's field of a column, found once for all the rows.
-    struct TField {
+    // Where a field's value comes from: a column of the rows, or a fixed
+    // text; and the form's field it goes into, found once for all the rows.
+    struct TSlot {
+        const TColumn* Column = nullptr;
+        int Source = -1; // the column of the rows, or -1 for Fixed
+        std::string Fixed;
         TView* Control = nullptr;
         TFieldTaker Taker;
         std::string Hint; // after the reason a value is refused
     };
 
-    TField FieldOf(const TColumn& column) {
-        TField field;
-        field.Control = ControlAt(Form, column.Offset);
-        field.Taker = TakerOf(field.Control);
-        if (auto* date = dynamic_cast<TDateInputLine*>(field.Control))
-            field.Hint = " " + FiscalYearText(date->FYear, date->FMnth) +
-                         " (write it as 1992-07-15 or 07/15/1992)";
-        return field;
+    TSlot SlotOf(const TColumn& column, int source, std::string fixed = {}) {
+        TSlot slot;
+        slot.Column = &column;
+        slot.Source = source;
+        slot.Fixed = std::move(fixed);
+        slot.Control = ControlAt(Form, column.Offset);
+        slot.Taker = TakerOf(slot.Control);
+        if (auto* date = dynamic_cast<TDateInputLine*>(slot.Control)) {
+            FYear = date->FYear;
+            FMonth = date->FMnth;
+            slot.Hint = " " + FiscalYearText(date->FYear, date->FMnth) +
+                        " (write it as 1992-07-15 or 07/15/1992)";
+        }
+        return slot;
+    }
+    bool Has(const TColumn& column) const {
+        return std::any_of(Slots.begin(), Slots.end(),
+                           [&](const TSlot& s) { return s.Column == &column; });
+    }
+
+    // The export's own columns, every one named, in any order; those a
+    // default stands for may be left out.
+    std::string OwnColumns(const TCsvFields& rec) {
+        Slots.clear();
+        Width = rec.Fields.size();
+        std::string why;
+        for (std::size_t i = 0; i < rec.Fields.size() && why.empty(); ++i) {
+            const std::string_view field = rec.Fields[i];
+            const TColumn* column = ColumnNamed(Trimmed(field));
+            if (!column)
+                why = "the first line names no column " + Shown(field);
+            else if (Has(*column))
+                why = "the first line names the column " + std::string(column->Name) + " twice";
+            else
+                Slots.push_back(SlotOf(*column, static_cast<int>(i)));
+        }
+        for (const TColumn& c : Columns)
+            if (why.empty() && !Has(c) && DefaultOf(c) == nullptr)
+                why = "the first line does not name the column " + std::string(c.Name);
+        return why.empty() ? why : why + " (the columns are " + std::string(CsvColumns) + ")";
+    }
+
+    // The columns --columns names; every other is ignored.
+    std::string MappedColumns(const TCsvFields& rec) {
+        Slots.clear();
+        Width = rec.Fields.size();
+        for (const auto& [field, name] : Options.Columns) {
+            const TColumn* column = ColumnNamed(field);
+            const auto at = std::find_if(rec.Fields.begin(), rec.Fields.end(), [&](const auto& f) {
+                return EqualIgnoringCase(Trimmed(f), Trimmed(name));
+            });
+            if (!column)
+                return "--columns names no field " + Shown(field);
+            if (at == rec.Fields.end())
+                return "the first line names no column " + Shown(name) +
+                       " (given in --columns for " + std::string(column->Name) + ")";
+            Slots.push_back(SlotOf(*column, static_cast<int>(at - rec.Fields.begin())));
+        }
+        // A text field no column gives is left empty, as in a new form.
+        for (const TColumn& c : Columns)
+            if (!Has(c) && DefaultOf(c) == nullptr &&
+                (c.Offset == offsetof(TDataRec, Acct) || c.Offset == offsetof(TDataRec, Name) ||
+                 c.Offset == offsetof(TDataRec, RcptAddr)))
+                Slots.push_back(SlotOf(c, -1));
+        for (const TColumn& c : Columns)
+            if (!Has(c) && DefaultOf(c) == nullptr)
+                return "no column gives the " + std::string(c.Name) + "; name one in --columns" +
+                       (c.Offset == offsetof(TDataRec, RcptType) ? " or give --category NAME"
+                        : c.Offset == offsetof(TDataRec, PaidBy) ? " or give --payment NAME"
+                                                                 : "");
+        return {};
+    }
+
+    // The fixed texts of the fields no column gives.
+    std::string Defaults() {
+        for (const TColumn& c : Columns)
+            if (const std::string* fixed = DefaultOf(c); fixed && !Has(c))
+                Slots.push_back(SlotOf(c, -1, *fixed));
+        return {};
+    }
+    const std::string* DefaultOf(const TColumn& c) const {
+        if (c.Offset == offsetof(TDataRec, RcptType) && !Options.Category.empty())
+            return &Options.Category;
+        if (c.Offset == offsetof(TDataRec, PaidBy) && !Options.Payment.empty())
+            return &Options.Payment;
+        return nullptr;
+    }
+    static const TColumn* ColumnNamed(std::string_view name) {
+        const auto at = std::find_if(Columns.begin(), Columns.end(), [&](const TColumn& c) {
+            return EqualIgnoringCase(c.Name, name);
+        });
+        return at == Columns.end() ? nullptr : &*at;
+    }
+
+    std::string DateFormWhy() const {
+        switch (Options.Dates) {
+        case TImportOptions::TDates::Iso:
+            return "is no date written year first (1992-07-15), as --date-format iso says";
+        case TImportOptions::TDates::MonthFirst:
+            return "is no date written month first (07/15/1992), as --date-format month-first "
+                   "says";
+        default:
+            return "is no date written day first (15/07/1992), as --date-format day-first says";
+        }
+    }
+    bool IsOutside(std::string_view text) const {
+        return FYear != 0 && IsCalendarDate(WithoutBlanks(text), FYear, FMonth);
+    }
+
+    // Whether the row equals a receipt the file held before the import.
+    bool Duplicates(const TDataRec& r) {
+        if (!Options.Existing || Options.Duplicates == TImportOptions::TDuplicates::Allow ||
+            Options.Existing->Count == 0)
+            return false;
+        if (!KnownBuilt) {
+            const TDataCollection& c = *Options.Existing;
+            Known.reserve(static_cast<std::size_t>(c.Count));
+            for (int i = 0; i < c.Count; ++i)
+                Known.insert(ReceiptKey(*static_cast<const TDataRec*>(c.Items[i])));
+            KnownBuilt = true;
+        }
+        return Known.contains(ReceiptKey(r));
     }
 
     void Report(const std::string& message) {
         ++Result.Refused;
         RefuseLine(message);
+    }
+    void Note(int line, const std::string& what) const {
+        if (Options.Note)
+            Options.Note(std::string(CsvName) + ":" + std::to_string(line) + ": " + what);
     }
 
     std::string_view CsvName;
@@ -444,31 +782,72 @@ private:
     TCsvReceipts& Result;
     const TRefuse& RefuseLine;
     std::size_t MaxRows;
-    std::vector<const TColumn*> Order; // the columns as the first line names them
-    std::vector<TField> Fields;        // the form's field of each
-    std::string Why;                   // why a field refuses its value
+    const TImportOptions& Options;
+    std::vector<TSlot> Slots; // the fields, with the columns of the first line as named
+    std::size_t Width = 0;    // the fields of the first line
+    std::uint16_t FYear = 0, FMonth = 0;
+    std::string Why;               // why a field refuses its value
+    std::vector<std::string> Cuts; // the fields of a row cut short
+    std::string DateBuffer;        // a date as the form's field is given it
+    std::unordered_set<std::string> Known;
+    bool KnownBuilt = false;
 };
 
 } // namespace
 
-TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form) {
+bool ParseColumnMap(std::string_view text, TImportOptions& options, std::string& why) {
+    options.Columns.clear();
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::string_view pair = text.substr(0, comma);
+        const std::size_t eq = pair.find('=');
+        const std::string_view field = Trimmed(pair.substr(0, eq));
+        const std::string_view column = eq == pair.npos ? "" : Trimmed(pair.substr(eq + 1));
+        const auto known = std::find_if(Columns.begin(), Columns.end(), [&](const TColumn& c) {
+            return EqualIgnoringCase(c.Name, field);
+        });
+        if (known == Columns.end()) {
+            why = "names no field " + Shown(field) + " (the fields are " + std::string(CsvColumns) +
+                  ")";
+            return false;
+        }
+        if (eq == pair.npos || column.empty()) {
+            why = "gives no column for " + std::string(known->Name) + " (write " +
+                  std::string(known->Name) + "=COLUMN)";
+            return false;
+        }
+        for (const auto& [f, c] : options.Columns)
+            if (f == known->Name) {
+                why = "names the field " + f + " twice";
+                return false;
+            }
+        options.Columns.emplace_back(known->Name, column);
+        if (comma == text.npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form,
+                             const TImportOptions& options) {
     TCsvReader reader(csv);
     std::vector<std::string> errors;
     TCsvReceipts result = ReadReceiptsCsv(
         reader, csvName, form, [&errors](const std::string& e) { errors.push_back(e); },
-        std::numeric_limits<std::size_t>::max());
+        std::numeric_limits<std::size_t>::max(), 0, options);
     result.Errors = std::move(errors);
     return result;
 }
 
 TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm& form,
                              const std::function<void(const std::string&)>& refuse,
-                             std::size_t maxRows, std::size_t expectedRows) {
+                             std::size_t maxRows, std::size_t expectedRows,
+                             const TImportOptions& options) {
     TCsvReceipts result;
     // Without a guess, room for a few rows first; more come by whole blocks.
     constexpr std::size_t FewRows = 64;
     result.Rows = TRecordRows(expectedRows == 0 ? FewRows : std::min(expectedRows, maxRows));
-    TRowReader rows(csvName, form, result, refuse, maxRows);
+    TRowReader rows(csvName, form, result, refuse, maxRows, options);
     TCsvFields rec;
     bool header = true;
     for (;;) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TCsvReader;
@@ -30,18 +31,49 @@ inline constexpr std::string_view CsvColumns = "date,account,name,amount,address
 bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
                       const std::function<bool(std::string_view)>& write);
 
+// How an import reads a CSV in another shape than the export's, such as a
+// bank's, and what it does with the rows it cannot take.
+struct TImportOptions {
+    // The CSV column of each field named, field first ("date", "Posted").
+    // When any is given, only these columns are read, the others ignored.
+    std::vector<std::pair<std::string, std::string>> Columns;
+    // The category and the payment of the rows when no column gives them.
+    std::string Category, Payment;
+    enum class TDates { Any, Iso, MonthFirst, DayFirst };
+    TDates Dates = TDates::Any;
+    bool SkipDebits = false;  // rows of a negative or empty amount
+    bool SkipOutside = false; // rows dated outside the fiscal year
+    bool Truncate = false;    // a name or address too long is cut, not refused
+    enum class TDuplicates { Refuse, Skip, Allow };
+    TDuplicates Duplicates = TDuplicates::Refuse;
+    // The receipts already in the file, which a row equal in every field
+    // duplicates; none when null.
+    const TDataCollection* Existing = nullptr;
+    // Told of each line skipped and each field cut, "NAME:LINE: what".
+    std::function<void(const std::string&)> Note;
+};
+
+// Reads the text of --columns, "date=Posted,name=Description", into
+// options.Columns; false, with why, when it names no field, a field twice
+// or an empty column.
+bool ParseColumnMap(std::string_view text, TImportOptions& options, std::string& why);
+
 // The receipts of a CSV text, each row checked as the form checks what is
 // typed into it (see TTextTaker). The first line names the columns, in
 // any order and letter case; every row has a field for each. Errors holds
 // one message for each refused line, "NAME:LINE: why" with the CSV's name,
-// and when it is not empty Rows is not to be used.
+// and when it is not empty Rows is not to be used. An amount may carry a
+// currency sign and blanks around it; one that is negative or empty is a
+// debit, refused unless skipped.
 struct TCsvReceipts {
     TRecordRows Rows;
     std::vector<std::string> Errors;
     std::size_t Count = 0;   // the rows taken, also any past those kept in Rows
     std::size_t Refused = 0; // the lines refused
+    std::size_t Skipped = 0; // the lines skipped, as the options ask
 };
-TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form);
+TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TForm& form,
+                             const TImportOptions& options = {});
 
 // The same from a reader, such as one on a file read piece by piece: each
 // refusal is handed to refuse as it is found instead of kept in Errors, and
@@ -50,7 +82,8 @@ TCsvReceipts ReadReceiptsCsv(std::string_view csv, std::string_view csvName, TFo
 // maxRows) is made at the start, so that Rows need not grow by steps.
 TCsvReceipts ReadReceiptsCsv(TCsvReader& reader, std::string_view csvName, TForm& form,
                              const std::function<void(const std::string&)>& refuse,
-                             std::size_t maxRows, std::size_t expectedRows = 0);
+                             std::size_t maxRows, std::size_t expectedRows = 0,
+                             const TImportOptions& options = {});
 
 // Adds the rows to a collection of 112-byte receipt records, each at its
 // key's place: rows of equal keys in the order given, before the records

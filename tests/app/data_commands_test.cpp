@@ -1,4 +1,4 @@
-#include "app/data_commands.h"
+#include "app/data_command_scenario.h"
 
 #include "app/command_faults.h"
 #include "app/rcpt_app.h"
@@ -30,70 +30,6 @@ using ::testing::HasSubstr;
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string Header = "date,account,name,amount,address,category,payment\r\n";
-
-class DataCommandTest : public ReportTest {
-protected:
-    // Forms are read from the files, not built afresh as in 1992.
-    TFixedDate Today{2026, 12, 24};
-
-    void SetUp() override {
-        ReportTest::SetUp();
-        RegisterProgramTypes();
-        InitDates();
-        Data = (Dir / "AT199207.RCT").string();
-        Csv = (Dir / "in.csv").string();
-    }
-
-    // A data file of the fiscal year from July 1992 holding the receipts,
-    // with its form, as File, New writes it.
-    void MakeFile(const std::string& name, const std::vector<TDataRec>& receipts) {
-        const fs::path dir = fs::path(name).parent_path();
-        ASSERT_EQ(Run({"new", "--business", "Acme Tools", "--year", "1992", "--month", "7"}, dir),
-                  0)
-            << Err;
-        if (fs::path(name).filename() != "AT199207.RCT")
-            fs::rename(dir / "AT199207.RCT", name);
-        TListFile file{name, OpenDataFile(name, stOpen), nullptr, true};
-        ASSERT_TRUE(file.FormDataFile);
-        auto c = OwnedAs<TDataCollection>(file.FormDataFile->Get(FormDataKey));
-        for (const TDataRec& r : receipts)
-            Add(*c, r);
-        file.DataCollection = c.get();
-        ASSERT_EQ(SaveList(file, [](std::string_view m) { ADD_FAILURE() << m; }),
-                  TSaveResult::Saved);
-        fs::remove(fs::path(name).replace_extension(".BAK"));
-    }
-
-    // Runs the command line (after "tillwrt") in the directory dir; the exit
-    // code, with the standard output in Out and the standard error in Err.
-    int Run(std::vector<std::string> words, const fs::path& dir = fs::current_path()) {
-        words.insert(words.begin(), "tillwrt");
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        const fs::path before = fs::current_path();
-        fs::current_path(dir);
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        const int code = DataCommand(static_cast<int>(argv.size()), argv.data());
-        std::fflush(stdout);
-        Out = ::testing::internal::GetCapturedStdout();
-        Err = ::testing::internal::GetCapturedStderr();
-        fs::current_path(before);
-        return code;
-    }
-
-    void WriteCsv(const std::string& text) { std::ofstream(Csv, std::ios::binary) << text; }
-
-    std::string Export(const std::string& name) {
-        EXPECT_EQ(Run({"export", name}), 0) << Err;
-        return Out;
-    }
-
-    std::string Data, Csv, Out, Err;
-};
 
 TEST_F(DataCommandTest, NewMakesTheFileAsFileNewDoesAndRefusesWhatTheDialogRefuses) {
     ASSERT_EQ(Run({"new", "--business=Caf\xC3\xA9 Olé", "--year", "1993", "--month=January"}, Dir),
