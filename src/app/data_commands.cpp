@@ -7,6 +7,7 @@
 #include "app/new_file_stream.h"
 #include "app/rcpt_app.h"
 #include "app/receipt_csv.h"
+#include "app/receipt_export.h"
 #include "database/data_collection.h"
 #include "database/data_file.h"
 #include "database/form.h"
@@ -38,7 +39,7 @@
 
 const char* const DataUsage =
     "       tillwrt new --business NAME --year YYYY --month M\n"
-    "       tillwrt export FILE.RCT [-o FILE.csv]\n"
+    "       tillwrt export FILE.RCT [-o FILE] [--format csv|journal|json]\n"
     "       tillwrt import FILE.RCT FILE.csv [--columns FIELD=COLUMN,...]\n"
     "                       [--category NAME] [--payment NAME]\n"
     "                       [--date-format iso|month-first|day-first]\n"
@@ -159,11 +160,19 @@ bool WriteOut(const std::string& name,
 }
 
 int ExportCommand(int argc, char** argv) {
+    constexpr std::string_view FormatOption = "--format";
     TCommandWords words;
-    if (!ParseCommandWords({.Name = "export", .Output = true}, argc, argv, words))
+    if (!ParseCommandWords({.Name = "export", .ValueOptions = {FormatOption}, .Output = true}, argc,
+                           argv, words))
         return Refused;
     if (words.Files.size() != 1) {
         Complain("export takes one data file (export FILE.RCT [-o FILE.csv])");
+        return Refused;
+    }
+    const auto given = words.Values.find(FormatOption);
+    const std::string format = given != words.Values.end() ? given->second : "csv";
+    if (format != "csv" && format != "journal" && format != "json") {
+        Complain(std::string(FormatOption) + " " + format + ": it is csv, journal or json");
         return Refused;
     }
     RegisterProgramTypes();
@@ -176,7 +185,23 @@ int ExportCommand(int argc, char** argv) {
         return Refused;
     if (!OutputSparesData(words.Output, name, "the export"))
         return Refused;
+    if (format == "journal") {
+        // The tools would refuse such a journal, or read another amount.
+        const std::vector<std::string> refusals = JournalRefusals(*data->Collection);
+        for (const std::string& why : refusals)
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+        if (!refusals.empty()) {
+            Complain(name + ": no journal was written; " + Receipts(refusals.size()) +
+                     (refusals.size() == 1 ? " was" : " were") + " refused");
+            return Refused;
+        }
+    }
+    const TPathParts parts = FSplit(name);
     const auto produce = [&](const std::function<bool(std::string_view)>& write) {
+        if (format == "journal")
+            return WriteReceiptsJournal(*data->Collection, parts.Name + parts.Ext, write);
+        if (format == "json")
+            return WriteReceiptsJson(*data->Collection, *form, write);
         return WriteReceiptsCsv(*data->Collection, *form, write);
     };
     return WriteOut(words.Output, produce) ? 0 : OutputFailed;

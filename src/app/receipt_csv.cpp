@@ -283,6 +283,18 @@ bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
     return out.Flush();
 }
 
+TReceiptTexts ReceiptTexts(const TDataRec& r) {
+    TReceiptTexts t;
+    t.Date = PlainDate(FieldText(r.RcptDate));
+    t.Account = Cp437ToUtf8(WithoutLeadingBlanks(FieldText(r.Acct)));
+    t.Name = Cp437ToUtf8(FieldText(r.Name));
+    const std::string_view amount = FieldText(r.RcptAmnt);
+    const std::optional<TMoney> m = ReadAmount(amount);
+    t.Amount = m ? m->Text().Str() : Cp437ToUtf8(amount);
+    t.Address = Cp437ToUtf8(FieldText(r.RcptAddr));
+    return t;
+}
+
 namespace {
 
 // The characters of a value a message quotes; a longer value is cut there,
@@ -690,7 +702,10 @@ private:
     std::string MappedColumns(const TCsvFields& rec) {
         Slots.clear();
         Width = rec.Fields.size();
-        for (const auto& [field, name] : Options.Columns) {
+        for (const auto& given : Options.Columns) {
+            // Named, not bound: a lambda may not take a structured binding.
+            const std::string& field = given.first;
+            const std::string& name = given.second;
             const TColumn* column = ColumnNamed(field);
             const auto at = std::find_if(rec.Fields.begin(), rec.Fields.end(), [&](const auto& f) {
                 return EqualIgnoringCase(Trimmed(f), Trimmed(name));

@@ -58,6 +58,15 @@ struct TImportOptions {
 // or an empty column.
 bool ParseColumnMap(std::string_view text, TImportOptions& options, std::string& why);
 
+// The texts of a receipt's fields as the export writes them, in UTF-8 and
+// before any quoting: the date as 1992-07-15, the account without its
+// aligning blanks, the amount as 1234.50, or as it is stored when it does
+// not read.
+struct TReceiptTexts {
+    std::string Date, Account, Name, Amount, Address;
+};
+TReceiptTexts ReceiptTexts(const TDataRec& r);
+
 // The receipts of a CSV text, each row checked as the form checks what is
 // typed into it (see TTextTaker). The first line names the columns, in
 // any order and letter case; every row has a field for each. Errors holds

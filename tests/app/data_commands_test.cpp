@@ -2,6 +2,7 @@
 
 #include "app/command_faults.h"
 #include "app/rcpt_app.h"
+#include "app/receipt_export.h"
 #include "database/data_file.h"
 #include "database/form.h"
 #include "platform/clock.h"
@@ -18,11 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 using ::testing::HasSubstr;
@@ -225,6 +231,276 @@ TEST_F(DataCommandTest, ExportQuotesAndConvertsATextWhereverItsSpecialByteFalls)
     }
     MakeFile(Data, receipts);
     EXPECT_EQ(Export(Data), expected);
+}
+
+// Every category and payment, a choice the form lacks, texts that the
+// journal's syntax or JSON's quoting must not take for their own.
+std::vector<TDataRec> ExportShapes() {
+    return {Rcpt("1992/07/01", "    12", "Johnson Hardware", "480.00", CashSale, Cash, "1 Main St"),
+            Rcpt("1992/07/02", "      ", "(Acme) Supply", "1,234.50", AcctRec, Check),
+            Rcpt("1992/07/03", "  (9)x", " *Star; \"Q\" C:\\TILL ", "0.05", SaleTax, MoneyOrder,
+                 " 2 Elm; rear "),
+            Rcpt("1992/07/04", "   100", "!Caf\x82 Ol\x82", "99,999.99", Deposit, CreditCard,
+                 "Rue de l'\x82glise"),
+            Rcpt("1992/07/05", "      ", "   ", "0.00", UD1, Cash, "Counter"),
+            // The form takes no such amount, but a damaged record may hold it.
+            Rcpt("1992/07/06", "     6", "Refund desk", "-12.34", UD2, Check),
+            Rcpt("1992/07/07", "ABC   ", "(Misc)", "1.00", UD3, Check),
+            Rcpt("1992/07/08", "     8", "Damaged", "2.00", 9, 4)};
+}
+
+TEST_F(DataCommandTest, ExportWritesAJournalThatKeepsEveryTextOutOfItsSyntax) {
+    MakeFile(Data, ExportShapes());
+    const std::string expected =
+        "; Acme Tools, receipts of the fiscal year from 07/01/1992 to 06/30/1993, from "
+        "AT199207.RCT\n"
+        "\n"
+        "1992-07-01 * (12) Johnson Hardware  ; 1 Main St\n"
+        "    Assets:Cash  $480.00\n"
+        "    Income:Cash Sales  $-480.00\n"
+        "\n"
+        "1992-07-02 * () (Acme) Supply\n"
+        "    Assets:Checks  $1234.50\n"
+        "    Assets:Receivable  $-1234.50\n"
+        "\n"
+        "1992-07-03 * ([9]x) *Star, \"Q\" C:\\TILL  ; 2 Elm; rear\n"
+        "    Assets:Money Orders  $0.05\n"
+        "    Liabilities:Sales Tax  $-0.05\n"
+        "\n"
+        "1992-07-04 * (100) !Café Olé  ; Rue de l'église\n"
+        "    Assets:Credit Cards  $99999.99\n"
+        "    Liabilities:Deposits  $-99999.99\n"
+        "\n"
+        "1992-07-05 *\n"
+        "    ; Counter\n"
+        "    Assets:Cash  $0.00\n"
+        "    Income:Fees and Services  $0.00\n"
+        "\n"
+        "1992-07-06 * (6) Refund desk\n"
+        "    Assets:Checks  $-12.34\n"
+        "    Income:Refunds  $12.34\n"
+        "\n"
+        "1992-07-07 * (ABC) (Misc)\n"
+        "    Assets:Checks  $1.00\n"
+        "    Income:Other  $-1.00\n"
+        "\n"
+        "1992-07-08 * (8) Damaged\n"
+        "    Assets:Unknown  $2.00\n"
+        "    Income:Unknown  $-2.00\n";
+    const std::string out = (Dir / "out.journal").string();
+    ASSERT_EQ(Run({"export", Data, "--format", "journal", "-o", out}), 0) << Err;
+    EXPECT_EQ(FileText(out), expected);
+    EXPECT_EQ(Out + Err, "");
+    ASSERT_EQ(Run({"export", "--format=journal", Data}), 0) << Err;
+    EXPECT_EQ(Out, expected);
+
+    fs::remove(Data);
+    MakeFile(Data, {});
+    ASSERT_EQ(Run({"export", Data, "--format", "journal"}), 0) << Err;
+    EXPECT_EQ(Out, "; Acme Tools, receipts of the fiscal year from 07/01/1992 to 06/30/1993, from "
+                   "AT199207.RCT\n");
+}
+
+TEST_F(DataCommandTest, ExportWritesJsonOfTheCsvsFieldsEscaped) {
+    MakeFile(Data, ExportShapes());
+    ASSERT_EQ(Run({"export", Data, "--format", "json"}), 0) << Err;
+    EXPECT_EQ(Out,
+              "[\n"
+              "{\"date\":\"1992-07-01\",\"account\":\"12\",\"name\":\"Johnson Hardware\","
+              "\"amount\":\"480.00\",\"address\":\"1 Main St\",\"category\":\"Cash Sales\","
+              "\"payment\":\"Cash\"},\n"
+              "{\"date\":\"1992-07-02\",\"account\":\"\",\"name\":\"(Acme) Supply\","
+              "\"amount\":\"1234.50\",\"address\":\"\",\"category\":\"Accounts Receivable\","
+              "\"payment\":\"Check\"},\n"
+              "{\"date\":\"1992-07-03\",\"account\":\"(9)x\",\"name\":\" *Star; \\\"Q\\\" "
+              "C:\\\\TILL \",\"amount\":\"0.05\",\"address\":\" 2 Elm; rear \","
+              "\"category\":\"Sales Tax Collected\",\"payment\":\"Money Order\"},\n"
+              "{\"date\":\"1992-07-04\",\"account\":\"100\",\"name\":\"!Café Olé\","
+              "\"amount\":\"99999.99\",\"address\":\"Rue de l'église\","
+              "\"category\":\"Deposits Received\",\"payment\":\"Credit Card\"},\n"
+              "{\"date\":\"1992-07-05\",\"account\":\"\",\"name\":\"   \",\"amount\":\"0.00\","
+              "\"address\":\"Counter\",\"category\":\"Fees & Services\",\"payment\":\"Cash\"},\n"
+              "{\"date\":\"1992-07-06\",\"account\":\"6\",\"name\":\"Refund desk\","
+              "\"amount\":\"-12.34\",\"address\":\"\",\"category\":\"Refunds\","
+              "\"payment\":\"Check\"},\n"
+              "{\"date\":\"1992-07-07\",\"account\":\"ABC   \",\"name\":\"(Misc)\","
+              "\"amount\":\"1.00\",\"address\":\"\",\"category\":\"Other\","
+              "\"payment\":\"Check\"},\n"
+              "{\"date\":\"1992-07-08\",\"account\":\"8\",\"name\":\"Damaged\","
+              "\"amount\":\"2.00\",\"address\":\"\",\"category\":\"9\",\"payment\":\"4\"}\n"
+              "]\n");
+    EXPECT_EQ(Err, "");
+
+    fs::remove(Data);
+    MakeFile(Data, {});
+    ASSERT_EQ(Run({"export", Data, "--format", "json"}), 0) << Err;
+    EXPECT_EQ(Out, "[]\n");
+
+    // Code page 437 gives no control character, but a text handed in may.
+    EXPECT_EQ(
+        [] {
+            std::string s;
+            AppendJsonString(s, "a\"b\\c\x01\n\x1F\x7F é/");
+            return s;
+        }(),
+        "\"a\\\"b\\\\c\\u0001\\u000A\\u001F\\u007F é/\"");
+}
+
+// Whatever a damaged record holds, the JSON holds the CSV's text of it.
+TEST_F(DataCommandTest, ExportsJsonFieldsAreTheCsvFieldsWhateverARecordHolds) {
+    std::vector<TDataRec> receipts = ExportShapes();
+    const std::string amounts[] = {"1,2,3.00", "12.5x", "-", "", " 5.00", "0.0\x82", "00.50"};
+    for (const std::string& a : amounts)
+        receipts.push_back(Rcpt("1993/02/01", "    77", "Shape", a));
+    receipts.push_back(Rcpt("1993/02/30", "    77", "No day", "1.00"));
+    MakeFile(Data, receipts);
+    const std::string csv = Export(Data);
+    ASSERT_EQ(Run({"export", Data, "--format", "json"}), 0) << Err;
+    TCsvReader reader(csv);
+    TCsvFields rec;
+    std::vector<std::string> names;
+    std::string expected = "[";
+    while (reader.Next(rec) == TCsvReader::TResult::Record) {
+        if (names.empty()) {
+            names.assign(rec.Fields.begin(), rec.Fields.end());
+            continue;
+        }
+        expected += expected.size() == 1 ? "\n{" : ",\n{";
+        for (std::size_t i = 0; i < rec.Fields.size(); ++i) {
+            expected += (i == 0 ? "\"" : ",\"") + std::string(names[i]) + "\":";
+            AppendJsonString(expected, rec.Fields[i]);
+        }
+        expected += "}";
+    }
+    EXPECT_EQ(Out, expected + "\n]\n");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(Out.begin(), Out.end(), '\n')),
+              receipts.size() + 2);
+}
+
+TEST_F(DataCommandTest, ExportRefusesAnotherFormatAndAJournalOfWhatDoesNotRead) {
+    MakeFile(Data, {Rcpt("1992/07/01", "     1", "Fine", "1.00"),
+                    Rcpt("1992/08/01", "     7", "Odd", "12.5x"),
+                    Rcpt("1993/02/30", "     8", "No day", "1.00"),
+                    Rcpt("1993/02/31", "     9", "Both \"bad\"", "")});
+    const std::string out = (Dir / "out.journal").string();
+    for (const std::string format : {"xml", "CSV", "", "text"}) {
+        EXPECT_EQ(Run({"export", Data, "--format", format, "-o", out}), 2) << format;
+        EXPECT_EQ(Err, "tillwrt: --format " + format + ": it is csv, journal or json\n");
+    }
+    EXPECT_EQ(Run({"export", Data, "--format", "journal", "-o", out}), 2);
+    EXPECT_EQ(Err, Data + ": receipt 2 (\"Odd\"): the amount \"12.5x\" is no amount\n" + Data +
+                       ": receipt 3 (\"No day\"): the date \"1993-02-30\" is no date\n" + Data +
+                       ": receipt 4 (\"Both \\\"bad\\\"\"): the date \"1993-02-31\" is no date, "
+                       "the amount \"\" is no amount\n"
+                       "tillwrt: " +
+                       Data + ": no journal was written; 3 receipts were refused\n");
+    EXPECT_EQ(Run({"export", Data, "--format", "journal"}), 2);
+    EXPECT_EQ(Out, "");
+    EXPECT_FALSE(fs::exists(out));
+    // The other formats keep what is stored.
+    EXPECT_EQ(Run({"export", Data, "--format", "json", "-o", out}), 0) << Err;
+    EXPECT_THAT(FileText(out), HasSubstr("\"amount\":\"12.5x\""));
+}
+
+// A tool's balance of each account, and its grand total, from the lines of
+// "balance --flat".
+struct TToolBalance {
+    int Code = -1;
+    std::string Errors;
+    std::map<std::string, TMoney> Accounts;
+    std::optional<TMoney> Total;
+};
+
+TToolBalance ToolBalance(const std::string& tool, const std::string& journal, const fs::path& dir) {
+    const fs::path out = dir / (tool + ".out");
+    const fs::path err = dir / (tool + ".err");
+    TToolBalance b;
+    const std::string command = tool + " -f - balance --flat < '" + journal + "' > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    b.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    b.Errors = FileText(err.string());
+    std::istringstream lines(FileText(out.string()));
+    bool total = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("---")) {
+            total = true;
+            continue;
+        }
+        std::istringstream words(line);
+        std::string amount, account;
+        words >> amount;
+        std::getline(words >> std::ws, account);
+        std::erase(amount, '$');
+        std::erase(amount, ',');
+        const std::optional<TMoney> m = ReadMoney(amount);
+        if (!m) {
+            ADD_FAILURE() << tool << ": " << line;
+            continue;
+        }
+        if (total)
+            b.Total = *m;
+        else
+            b.Accounts[account] = *m;
+    }
+    return b;
+}
+
+TEST_F(DataCommandTest, LedgerAndHledgerReadTheJournalAndBalanceItByPayment) {
+    // A year of receipts of every shape, each payment with receipts of its own.
+    std::vector<TDataRec> receipts = ExportShapes();
+    receipts.pop_back(); // the damaged choices: no payment's total
+    const char* const names[] = {"(Open) Door",  "*Best*",    "!Now",        "Semi;colon",
+                                 "\x8E\x99\x9A", "Plain Co.", "Back\\slash", "\"Quoted\""};
+    for (int i = 0; i < 120; ++i) {
+        const std::string acct = std::to_string(100 + i % 37);
+        char date[16];
+        std::snprintf(date, sizeof date, "1992/%02d/%02d", 8 + i % 5, 1 + i % 28);
+        const std::string cents = std::to_string(1000 + i * 977 % 99000);
+        const std::string amount =
+            std::to_string(i * 13 % 5000) + "." + cents.substr(cents.size() - 2);
+        receipts.push_back(Rcpt(date, std::string(6 - acct.size(), ' ') + acct, names[i % 8],
+                                amount, static_cast<std::uint16_t>(i % 7),
+                                static_cast<std::uint16_t>(i % 4), i % 3 ? "" : "Side St"));
+    }
+    MakeFile(Data, receipts);
+    std::map<std::string, TMoney> byPayment;
+    TMoney all;
+    const std::string paymentAccount[] = {"Assets:Checks", "Assets:Cash", "Assets:Money Orders",
+                                          "Assets:Credit Cards"};
+    for (const TDataRec& r : receipts) {
+        const TMoney m = *ReadAmount(FieldText(r.RcptAmnt));
+        byPayment[paymentAccount[r.GetPaidBy()]] += m;
+        all += m;
+    }
+    const std::string journal = (Dir / "year.journal").string();
+    ASSERT_EQ(Run({"export", Data, "--format", "journal", "-o", journal}), 0) << Err;
+
+    std::string missing;
+    for (const std::string tool : {"hledger", "ledger"}) {
+        if (std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) != 0) {
+            missing += (missing.empty() ? "" : " and ") + tool;
+            continue;
+        }
+        SCOPED_TRACE(tool);
+        const TToolBalance b = ToolBalance(tool, journal, Dir);
+        EXPECT_EQ(b.Code, 0);
+        EXPECT_EQ(b.Errors, "");
+        EXPECT_EQ(b.Total, TMoney());
+        TMoney assets, payments;
+        for (const auto& [account, m] : b.Accounts)
+            if (account.starts_with("Assets:"))
+                assets += m;
+        for (const auto& [account, m] : byPayment) {
+            EXPECT_EQ(b.Accounts.at(account), m) << account;
+            payments += b.Accounts.at(account);
+        }
+        EXPECT_EQ(payments, all);
+        // Accounts receivable paid are assets no longer owed.
+        EXPECT_EQ(assets, all + b.Accounts.at("Assets:Receivable"));
+    }
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " not installed (scripts/install-deps installs them)";
 }
 
 TEST_F(DataCommandTest, AnImportOfAnExportIntoANewFileExportsTheSameBytes) {
