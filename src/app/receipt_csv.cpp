@@ -213,11 +213,10 @@ char* PutAmount(char* out, std::string_view stored, std::string& scratch) {
 // The CSV fields of the texts the buttons of the form's field at offset show.
 std::vector<std::string> ChoiceFields(TForm& form, std::size_t offset) {
     std::vector<std::string> fields;
-    if (auto* buttons = dynamic_cast<TRadioButtons*>(ControlAt(form, offset)))
-        for (const std::string& s : buttons->Strings) {
-            fields.emplace_back();
-            AppendCsvField(fields.back(), Cp437ToUtf8(CStrText(s)));
-        }
+    for (const std::string& text : ChoiceTexts(form, offset)) {
+        fields.emplace_back();
+        AppendCsvField(fields.back(), text);
+    }
     return fields;
 }
 
@@ -283,6 +282,14 @@ bool WriteReceiptsCsv(const TDataCollection& collection, TForm& form,
     return out.Flush();
 }
 
+std::vector<std::string> ChoiceTexts(TForm& form, std::size_t offset) {
+    std::vector<std::string> texts;
+    if (auto* buttons = dynamic_cast<TRadioButtons*>(ControlAt(form, offset)))
+        for (const std::string& s : buttons->Strings)
+            texts.push_back(Cp437ToUtf8(CStrText(s)));
+    return texts;
+}
+
 TReceiptTexts ReceiptTexts(const TDataRec& r) {
     TReceiptTexts t;
     t.Date = PlainDate(FieldText(r.RcptDate));
@@ -338,14 +345,6 @@ std::string Shown(std::string_view value) {
 std::string FiscalYearText(std::uint16_t year, std::uint16_t month) {
     const TFiscalCalendar calendar(year, month);
     return PlainDate(calendar.FirstDay()) + " to " + PlainDate(calendar.MonthEnd.back());
-}
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 // Blanks around a cell, as spreadsheets and banks pad them.

@@ -67,6 +67,10 @@ struct TReceiptTexts {
 };
 TReceiptTexts ReceiptTexts(const TDataRec& r);
 
+// The texts, in UTF-8, of the buttons of the form's field at offset (the
+// category's or the payment's), in the order of their numbers.
+std::vector<std::string> ChoiceTexts(TForm& form, std::size_t offset);
+
 // The receipts of a CSV text, each row checked as the form checks what is
 // typed into it (see TTextTaker). The first line names the columns, in
 // any order and letter case; every row has a field for each. Errors holds

@@ -4,14 +4,12 @@
 #include "database/data_collection.h"
 #include "database/form.h"
 #include "database/receipt.h"
-#include "fields/text_taker.h"
 #include "platform/cp437.h"
 #include "streams/memory.h"
-#include "ui/controls/radio_buttons.h"
-#include "ui/core/draw_buffer.h"
 #include "util/date_util.h"
 #include "util/fiscal_calendar.h"
 #include "util/money.h"
+#include "util/str_util.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -58,14 +56,6 @@ private:
     const std::function<bool(std::string_view)>& Write;
     std::string Text;
 };
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 // A file name may hold any byte but the comment must stay one line.
 std::string OneLine(std::string_view s) {
@@ -143,15 +133,6 @@ void AppendTransaction(std::string& out, const TDataRec& r) {
 
 const TDataRec& Receipt(const TDataCollection& collection, int i) {
     return *static_cast<const TDataRec*>(collection.Items[i]);
-}
-
-// The texts the buttons of the form's field at offset show.
-std::vector<std::string> ChoiceTexts(TForm& form, std::size_t offset) {
-    std::vector<std::string> texts;
-    if (auto* buttons = dynamic_cast<TRadioButtons*>(ControlAt(form, offset)))
-        for (const std::string& s : buttons->Strings)
-            texts.push_back(Cp437ToUtf8(CStrText(s)));
-    return texts;
 }
 
 // A choice the form lacks as its number, as the CSV writes it.

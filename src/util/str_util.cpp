@@ -90,6 +90,14 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 std::string CountText(long long n) {
     const std::string digits = std::to_string(n);
     const std::size_t sign = n < 0 ? 1 : 0;

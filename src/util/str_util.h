@@ -55,6 +55,9 @@ double Dollar(std::string_view s);
 // Whether two texts are equal with a to z taken for A to Z.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
+// The text without the blanks at either end.
+std::string_view Trimmed(std::string_view s);
+
 // A count with a comma before each group of three digits: 16,380.
 std::string CountText(long long n);
 
