@@ -253,6 +253,10 @@ struct TCsvFile {
     }
 };
 
+bool HasFlag(const TCommandWords& words, std::string_view option) {
+    return std::find(words.Flags.begin(), words.Flags.end(), option) != words.Flags.end();
+}
+
 // The import's options beyond the two files, read into options; false,
 // said on the standard error, when one is refused. The category and the
 // payment are checked by the form's own fields.
@@ -261,9 +265,7 @@ bool ImportOptions(const TCommandWords& words, TForm& form, TImportOptions& opti
         const auto v = words.Values.find(option);
         return v == words.Values.end() ? nullptr : &v->second;
     };
-    const auto flag = [&](std::string_view option) {
-        return std::find(words.Flags.begin(), words.Flags.end(), option) != words.Flags.end();
-    };
+    const auto flag = [&](std::string_view option) { return HasFlag(words, option); };
     std::string why;
     if (const std::string* columns = value("--columns");
         columns && !ParseColumnMap(*columns, options, why)) {
@@ -342,8 +344,7 @@ int ImportCommand(int argc, char** argv) {
     if (!ImportOptions(words, *form, options))
         return Refused;
     options.Existing = data->Collection.get();
-    const bool dryRun =
-        std::find(words.Flags.begin(), words.Flags.end(), "--dry-run") != words.Flags.end();
+    const bool dryRun = HasFlag(words, "--dry-run");
     TDataCollection& collection = *data->Collection;
     // Rows past what the file has room for are only counted: they are
     // refused together, however many there are.

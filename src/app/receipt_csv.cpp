@@ -347,7 +347,8 @@ std::string FiscalYearText(std::uint16_t year, std::uint16_t month) {
     return PlainDate(calendar.FirstDay()) + " to " + PlainDate(calendar.MonthEnd.back());
 }
 
-// Blanks around a cell, as spreadsheets and banks pad them.
+// Blanks and tabs around a cell, as spreadsheets and banks pad them; a
+// plain loop, since every amount and date goes through it.
 std::string_view WithoutBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);

@@ -308,8 +308,7 @@ void TRegisterRows::Filter(std::string_view text, std::string_view from, std::st
     for (char& c : needle)
         c = static_cast<char>(Raised[static_cast<unsigned char>(c)]);
     // A longer text keeps only rows the shorter one kept.
-    const bool narrower =
-        Filtered && from == From && to == To && needle.compare(0, Needle.size(), Needle) == 0;
+    const bool narrower = from == From && to == To && needle.compare(0, Needle.size(), Needle) == 0;
     Needle = std::move(needle);
     Digits.clear();
     for (const char c : Needle)
@@ -317,7 +316,6 @@ void TRegisterRows::Filter(std::string_view text, std::string_view from, std::st
             Digits += c;
     From = from;
     To = to;
-    Filtered = true;
     if (narrower) {
         const std::vector<int> was = Shown;
         Keep(was);
@@ -437,7 +435,7 @@ TRegisterWindow::TRegisterWindow(TListDialog& list)
     Insert(new TSummaryLine(TRect(1, Size.Y - 2, Size.X - 1, Size.Y - 1), *this));
 
     Stores = List.Stores;
-    ApplyFilter(true);
+    Refocus(nullptr, 0);
     FilterLine->Select();
 }
 
@@ -473,9 +471,9 @@ void TRegisterWindow::Refocus(const void* rec, int row) {
     DrawView();
 }
 
-void TRegisterWindow::ApplyFilter(bool always) {
+void TRegisterWindow::ApplyFilter() {
     const std::string typed[3] = {FilterLine->Data, FromLine->Data, ToLine->Data};
-    if (!always && std::equal(std::begin(typed), std::end(typed), std::begin(Applied)))
+    if (std::equal(std::begin(typed), std::end(typed), std::begin(Applied)))
         return;
     std::copy(std::begin(typed), std::end(typed), std::begin(Applied));
     const TDataCollection& c = *List.DataCollection;
@@ -492,8 +490,7 @@ void TRegisterWindow::ApplyFilter(bool always) {
 void TRegisterWindow::Reload() {
     const void* focused = FocusedReceipt();
     const int row = Lines->Focused;
-    Rows.Reload();
-    ApplyFilter(true);
+    Rows.Reload(); // filtered as before
     // A receipt stored just now takes the focus; one deleted leaves it on
     // the row that follows.
     const bool stored = List.Stores != Stores;
@@ -504,7 +501,6 @@ void TRegisterWindow::Reload() {
 void TRegisterWindow::SortBy(TRegisterColumn column) {
     const void* focused = FocusedReceipt();
     Rows.SortBy(column, column == Rows.SortColumn() ? !Rows.Descending() : false);
-    ApplyFilter(true);
     Refocus(focused, 0);
 }
 

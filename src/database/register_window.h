@@ -31,7 +31,8 @@ std::vector<TColumnPlace> RegisterLayout(int width, int totalWidth);
 // The rows a register shows of a collection: an index of its receipts in
 // the order asked for, those a filter keeps, and their running totals. It
 // keeps no copy of a receipt: Reload reads the collection again after it
-// changed, and until then the rows are those of the last reading.
+// changed, and until then the rows are those of the last reading. Reload
+// and SortBy keep the filter last applied.
 class TRegisterRows {
 public:
     explicit TRegisterRows(const TDataCollection& c);
@@ -78,7 +79,6 @@ private:
     std::string Needle; // as applied, a to z raised
     std::string Digits; // the needle without its commas
     std::string From, To;
-    bool Filtered = false;
 };
 
 // The receipts of the register, one line each.
@@ -125,7 +125,7 @@ public:
 
 private:
     // Filters again when the filter's texts changed.
-    void ApplyFilter(bool always = false);
+    void ApplyFilter();
     void Reload();
     // Focuses the row of rec, or row when rec is not shown.
     void Refocus(const void* rec, int row);
