@@ -3,36 +3,63 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz sanitize install clean
+.PHONY: all deps deps-program configure configure-program program build run test bench fuzz \
+        sanitize install uninstall clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# Only what the program itself needs to build.
+deps-program:
+	@bash scripts/install-deps --program
 
-configure: deps $(BUILD)/CMakeCache.txt
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+$(BUILD)/CMakeCache.txt:
+	$(CONFIGURE)
+
+configure-program: deps-program $(BUILD)/CMakeCache.txt
+
+# An existing build is configured again, so that one first made without the
+# test libraries (by make run) finds them once they are installed.
+configure: deps
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) >/dev/null; \
+	else echo "$(CONFIGURE)"; $(CONFIGURE); fi
+
+# The program and its help file, and nothing else.
+program: configure-program
+	cmake --build $(BUILD) -j $(JOBS) --target tillwrt tillwrt_hlp
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/tillwrt
+# The program runs in run/, which git ignores: the data files, their backups
+# and the printer files it writes stay out of the source tree. It finds its
+# help file beside itself in the build.
+run: program
+	@mkdir -p run
+	cd run && "$(abspath $(BUILD))/tillwrt"
 
+# The summary line stays last; a failing test's output is shown whole.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --progress --no-tests=error -j $(JOBS)
 
 bench: build
 	bash bench/run.sh $(BUILD)
 
-# Installs the program, its help file and its manual page under PREFIX;
-# DESTDIR stages the whole tree in another directory, as packagers need.
+# Installs the program, stripped, its help file and its manual page under
+# PREFIX; DESTDIR stages the whole tree in another directory, as packagers
+# need. Each install adds what it put in place to a list in the build tree,
+# from which uninstall removes it again.
 PREFIX ?= /usr/local
 DESTDIR ?=
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+install: program
+	bash scripts/install "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
+
+uninstall:
+	bash scripts/install --uninstall "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
 # Address and undefined-behaviour sanitizers over the whole suite.
 sanitize:

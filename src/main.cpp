@@ -1,3 +1,5 @@
+#include "app/command_exit.h"
+#include "app/command_help.h"
 #include "app/data_commands.h"
 #include "app/rcpt_app.h"
 #include "app/report_command.h"
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -18,70 +22,21 @@ namespace {
 // that cannot place the cursor.
 constexpr int NoTerminalExit = 3;
 
-const char* const Usage = "usage: tillwrt [--help | --version]\n";
-
-// The printer ports, as the help text tells of them.
-const char* const PrinterHelp =
-    "\nReports print to the port chosen in their dialog, or with Screen open in a\n"
-    "window to read first. LPT1, LPT2 and LPT3 write the files LPT1.PRN, LPT2.PRN\n"
-    "and LPT3.PRN in the current directory, each replaced by the next report,\n"
-    "unless a setting names another destination:\n"
-    "\n"
-    "TILLWRT_LPT1  (likewise TILLWRT_LPT2, TILLWRT_LPT3) a file or device path,\n"
-    "              such as /dev/usb/lp0, or | and a command that receives the\n"
-    "              report on its input, such as '|lp -d office'. The command is\n"
-    "              split into words at blanks ('...' and \"...\" hold blanks) and\n"
-    "              run without a shell.\n";
-
+// tillwrt --help, --version, or words that are no command.
 int Options(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("Tillwright 1.1\n", stdout);
+    const std::string_view first = argv[1];
+    if (first == "--version" || first == "--help") {
+        if (argc > 2) {
+            RefuseUsage("", "unexpected argument '" + std::string(argv[2]) + "' after " +
+                                std::string(first));
+            return Refused;
+        }
+        std::fputs(first == "--version" ? "Tillwright 1.1\n" : ProgramHelp().c_str(), stdout);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(Usage, stdout);
-        std::fputs(DataUsage, stdout);
-        std::fputs(ReportUsage, stdout);
-        std::fputs("\nKeeps the cash receipts of a small business, one data file per fiscal year,\n"
-                   "and prints the journal, daily cash and account reports. Run it without\n"
-                   "arguments in a terminal of at least 80 by 25. F1 shows help, Alt-X exits.\n"
-                   "\nnew creates the data file of a fiscal year in the current directory, as\n"
-                   "File, New does, and prints its name (Acme Tools from July 1992 is\n"
-                   "AT199207.RCT). export writes the receipts as CSV (UTF-8, a first line\n"
-                   "naming the columns date,account,name,amount,address,category,payment) to\n"
-                   "the standard output or FILE; --format journal writes them as a journal\n"
-                   "that ledger and hledger read, --format json as a JSON array of the same\n"
-                   "fields, one object a line. import adds the rows of a CSV file with\n"
-                   "those columns, each checked as the receipt form checks it, and saves as F2\n"
-                   "does, keeping FILE.BAK; if any row is refused, each is reported as\n"
-                   "FILE.csv:LINE: why, and nothing is added. A debit (a negative or empty\n"
-                   "amount) and a row equal to a receipt in the file are refused. Its options\n"
-                   "read a bank's export: --columns names the column of each field,\n"
-                   "--skip-debits, --skip-outside and --skip-duplicates skip what is no new\n"
-                   "receipt of the year, listing each line skipped, and --dry-run checks and\n"
-                   "reports without writing.\n"
-                   "\nThe report commands print a report of the data file FILE.RCT to the\n"
-                   "standard output (-o FILE: to FILE). --format printer writes it byte for\n"
-                   "byte as the printer receives it, the default for a file or a pipe;\n"
-                   "--format text, the default for a terminal, writes UTF-8 text with LF line\n"
-                   "ends, underlined lines merged and a ruled line between pages, in place of\n"
-                   "form feeds. Each option sets the dialog field of that name and is checked\n"
-                   "as the field checks it; dates are typed month first (03/07/1993). Without\n"
-                   "any of the check-box options the dialog's default applies; with any,\n"
-                   "exactly those.\n"
-                   "\nExit status: 0 done; 1 the output or a file could not be written (an\n"
-                   "import's data file is then as it was); 2 a refused option, value, row or\n"
-                   "file, an unreadable data file or one open in the program (nothing is\n"
-                   "written).\n"
-                   "\nNO_COLOR  when set, the screen uses no colours.\n",
-                   stdout);
-        std::fputs(PrinterHelp, stdout);
-        return 0;
-    }
-    std::fputs(Usage, stderr);
-    std::fputs(DataUsage, stderr);
-    std::fputs(ReportUsage, stderr);
-    return 2;
+    RefuseUsage("", first.starts_with("-") ? "unknown option '" + std::string(first) + "'"
+                                           : "unknown command '" + std::string(first) + "'");
+    return Refused;
 }
 
 // Output that cannot be written (a full disk, a closed pipe) is an error,

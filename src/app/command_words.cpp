@@ -1,13 +1,19 @@
 #include "app/command_words.h"
 
 #include "app/command_exit.h"
+#include "app/command_help.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstdio>
 
-bool ParseCommandWords(const TCommandSyntax& syntax, int argc, char** argv, TCommandWords& words) {
+std::optional<int> ParseCommandWords(const TCommandSyntax& syntax, int argc, char** argv,
+                                     TCommandWords& words) {
     const auto among = [](const std::vector<std::string_view>& names, std::string_view word) {
         return std::find(names.begin(), names.end(), word) != names.end();
+    };
+    const auto refuse = [&syntax](const std::string& message) {
+        RefuseUsage(syntax.Name, message);
+        return std::optional<int>(Refused);
     };
     for (int i = 2; i < argc; ++i) {
         std::string_view word = argv[i];
@@ -16,43 +22,37 @@ bool ParseCommandWords(const TCommandSyntax& syntax, int argc, char** argv, TCom
             value = std::string(word.substr(eq + 1));
             word = word.substr(0, eq);
         }
+        if (word == "--help" && !value) {
+            std::fputs(CommandHelp(syntax.Name).c_str(), stdout);
+            return 0;
+        }
         if (syntax.Output && word == "-o") {
-            if (i + 1 >= argc) {
-                Complain("-o needs a file name");
-                return false;
-            }
+            if (i + 1 >= argc)
+                return refuse("option '-o' needs a file name");
             words.Output = argv[++i];
             continue;
         }
         if (!word.starts_with("-")) {
-            if (words.Files.size() >= syntax.MaxFiles) {
-                Complain(std::string(syntax.Name) + " takes one data file, not also " +
-                         std::string(word));
-                return false;
-            }
+            if (words.Files.size() >= syntax.MaxFiles)
+                return refuse("unexpected argument '" + std::string(word) +
+                              "': " + std::string(syntax.Name) + " takes one data file");
             words.Files.emplace_back(word);
             continue;
         }
         if (among(syntax.FlagOptions, word)) {
-            if (value) {
-                Complain(std::string(word) + " takes no value");
-                return false;
-            }
+            if (value)
+                return refuse("option '" + std::string(word) + "' takes no value");
             words.Flags.emplace_back(word);
             continue;
         }
-        if (!among(syntax.ValueOptions, word)) {
-            Complain(std::string(syntax.Name) + " has no option " + std::string(word));
-            return false;
-        }
+        if (!among(syntax.ValueOptions, word))
+            return refuse("unknown option '" + std::string(word) + "'");
         if (!value) {
-            if (i + 1 >= argc) {
-                Complain(std::string(word) + " needs a value");
-                return false;
-            }
+            if (i + 1 >= argc)
+                return refuse("option '" + std::string(word) + "' needs a value");
             value = argv[++i];
         }
         words.Values[std::string(word)] = *value;
     }
-    return true;
+    return std::nullopt;
 }

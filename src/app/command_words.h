@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ struct TCommandWords {
     std::string Output; // empty: the standard output
 };
 
-// Reads argv from argv[2]; false, said on the standard error, at the first
-// word the syntax refuses.
-bool ParseCommandWords(const TCommandSyntax& syntax, int argc, char** argv, TCommandWords& words);
+// Reads argv from argv[2]. The exit code when the command ends here: 0 once
+// --help has printed the command's help, Refused, said on the standard error
+// with the line that names the help, at the first word the syntax refuses.
+std::optional<int> ParseCommandWords(const TCommandSyntax& syntax, int argc, char** argv,
+                                     TCommandWords& words);

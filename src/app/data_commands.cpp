@@ -2,6 +2,7 @@
 
 #include "app/command_data_file.h"
 #include "app/command_exit.h"
+#include "app/command_help.h"
 #include "app/command_words.h"
 #include "app/file_commands.h"
 #include "app/new_file_stream.h"
@@ -37,16 +38,6 @@
 #include <unistd.h>
 #include <vector>
 
-const char* const DataUsage =
-    "       tillwrt new --business NAME --year YYYY --month M\n"
-    "       tillwrt export FILE.RCT [-o FILE] [--format csv|journal|json]\n"
-    "       tillwrt import FILE.RCT FILE.csv [--columns FIELD=COLUMN,...]\n"
-    "                       [--category NAME] [--payment NAME]\n"
-    "                       [--date-format iso|month-first|day-first]\n"
-    "                       [--skip-debits] [--skip-outside] [--truncate]\n"
-    "                       [--skip-duplicates | --allow-duplicates]\n"
-    "                       [--dry-run]\n";
-
 namespace {
 
 // The count of receipts as a sentence begins: "1 receipt", "12 receipts".
@@ -56,10 +47,12 @@ std::string Receipts(std::size_t n) {
 
 int NewCommand(int argc, char** argv) {
     TCommandWords words;
-    if (!ParseCommandWords({"new", {"--business", "--year", "--month"}}, argc, argv, words))
-        return Refused;
+    if (const auto end =
+            ParseCommandWords({"new", {"--business", "--year", "--month"}}, argc, argv, words))
+        return *end;
     if (!words.Files.empty()) {
-        Complain("new takes no file name; the name is made from the business, year and month");
+        RefuseUsage("new",
+                    "new takes no file name; the name is made from the business, year and month");
         return Refused;
     }
     const std::unique_ptr<TDialog> dialog(NewFileDialog());
@@ -75,7 +68,7 @@ int NewCommand(int argc, char** argv) {
     for (const TField& f : fields) {
         const auto given = words.Values.find(f.Option);
         if (given == words.Values.end()) {
-            Complain("new needs " + std::string(f.Option) + " " + std::string(f.Shape));
+            RefuseUsage("new", "new needs " + std::string(f.Option) + " " + std::string(f.Shape));
             return Refused;
         }
         std::string value = given->second;
@@ -162,11 +155,11 @@ bool WriteOut(const std::string& name,
 int ExportCommand(int argc, char** argv) {
     constexpr std::string_view FormatOption = "--format";
     TCommandWords words;
-    if (!ParseCommandWords({.Name = "export", .ValueOptions = {FormatOption}, .Output = true}, argc,
-                           argv, words))
-        return Refused;
+    if (const auto end = ParseCommandWords(
+            {.Name = "export", .ValueOptions = {FormatOption}, .Output = true}, argc, argv, words))
+        return *end;
     if (words.Files.size() != 1) {
-        Complain("export takes one data file (export FILE.RCT [-o FILE.csv])");
+        RefuseUsage("export", "export takes one data file (export FILE.RCT [-o FILE.csv])");
         return Refused;
     }
     const auto given = words.Values.find(FormatOption);
@@ -322,10 +315,10 @@ int ImportCommand(int argc, char** argv) {
         .FlagOptions = {"--skip-debits", "--skip-outside", "--truncate", "--skip-duplicates",
                         "--allow-duplicates", "--dry-run"},
     };
-    if (!ParseCommandWords(syntax, argc, argv, words))
-        return Refused;
+    if (const auto end = ParseCommandWords(syntax, argc, argv, words))
+        return *end;
     if (words.Files.size() != 2) {
-        Complain("import takes a data file and a CSV file (import FILE.RCT FILE.csv)");
+        RefuseUsage("import", "import takes a data file and a CSV file (import FILE.RCT FILE.csv)");
         return Refused;
     }
     const std::string& name = words.Files[0];

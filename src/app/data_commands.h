@@ -16,6 +16,3 @@
 // row or file (nothing is written).
 bool IsDataCommand(std::string_view name);
 int DataCommand(int argc, char** argv);
-
-// The lines of the usage text that tell of these commands.
-extern const char* const DataUsage;

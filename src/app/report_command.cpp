@@ -2,6 +2,7 @@
 
 #include "app/command_data_file.h"
 #include "app/command_exit.h"
+#include "app/command_help.h"
 #include "app/command_words.h"
 #include "app/rcpt_app.h"
 #include "database/data_collection.h"
@@ -34,20 +35,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-const char* const ReportUsage =
-    "       tillwrt journal FILE.RCT [--from DATE] [--to DATE] [--detail] [--address]\n"
-    "                       [--by-day] [--by-month] [--by-quarter] [--by-category]\n"
-    "       tillwrt accounts FILE.RCT [--from DATE] [--to DATE] [--first-account N]\n"
-    "                       [--last-account N] [--detail] [--address]\n"
-    "       tillwrt cash FILE.RCT [--date DATE] [--clerk NAME] [--pennies AMOUNT]\n"
-    "                       [--nickels AMOUNT] [--dimes AMOUNT] [--quarters AMOUNT]\n"
-    "                       [--halves AMOUNT] [--ones AMOUNT] [--fives AMOUNT]\n"
-    "                       [--tens AMOUNT] [--twenties AMOUNT] [--other-bills AMOUNT]\n"
-    "                       [--checks AMOUNT] [--money-orders AMOUNT]\n"
-    "                       [--credit-cards AMOUNT] [--card-fees AMOUNT]\n"
-    "                       [--paid-out AMOUNT] [--cash-fund AMOUNT] [--deposit AMOUNT]\n"
-    "       each report also takes [--format printer|text] [-o FILE]\n";
 
 namespace {
 
@@ -155,24 +142,25 @@ std::string_view RecordText(const std::vector<std::uint8_t>& record, std::size_t
 constexpr std::string_view FormatOption = "--format";
 
 // Reads the words of a report command into args; the option of a check
-// box is one without a value.
-bool ParseArguments(const TReportCommand& command, int argc, char** argv, TCommandWords& args) {
+// box is one without a value. The exit code when the command ends here.
+std::optional<int> ParseArguments(const TReportCommand& command, int argc, char** argv,
+                                  TCommandWords& args) {
     TCommandSyntax syntax{.Name = command.Name, .Output = true, .MaxFiles = 1};
     for (const TOption& o : command.Options)
         (o.Bit != 0 ? syntax.FlagOptions : syntax.ValueOptions).push_back(o.Name);
     syntax.ValueOptions.push_back(FormatOption);
-    if (!ParseCommandWords(syntax, argc, argv, args))
-        return false;
+    if (const auto end = ParseCommandWords(syntax, argc, argv, args))
+        return end;
     if (args.Files.empty()) {
-        Complain(std::string(command.Name) + " needs a data file (FILE.RCT)");
-        return false;
+        RefuseUsage(command.Name, std::string(command.Name) + " needs a data file (FILE.RCT)");
+        return Refused;
     }
     if (const auto f = args.Values.find(FormatOption);
         f != args.Values.end() && f->second != "printer" && f->second != "text") {
         Complain(std::string(FormatOption) + " " + f->second + ": it is printer or text");
-        return false;
+        return Refused;
     }
-    return true;
+    return std::nullopt;
 }
 
 // Text for a person when the report goes to a terminal; the printer's
@@ -237,8 +225,8 @@ namespace {
 
 int RunReportCommand(const TReportCommand& command, int argc, char** argv) {
     TCommandWords args;
-    if (!ParseArguments(command, argc, argv, args))
-        return Refused;
+    if (const auto end = ParseArguments(command, argc, argv, args))
+        return *end;
     RegisterProgramTypes();
     const std::optional<TDataFileContents> data = ReadDataFile(args.Files[0]);
     if (!data)

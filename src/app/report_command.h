@@ -15,6 +15,3 @@
 // option or value, or a data file that cannot be read (nothing is written).
 bool IsReportCommand(std::string_view name);
 int ReportCommand(int argc, char** argv);
-
-// The lines of the usage text that tell of the report commands.
-extern const char* const ReportUsage;

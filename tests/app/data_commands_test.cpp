@@ -81,7 +81,7 @@ TEST_F(DataCommandTest, NewMakesTheFileAsFileNewDoesAndRefusesWhatTheDialogRefus
          "tillwrt: --month Smarch: is no month (1 to 12, or its name)\n"},
         {{"--business", "A", "--year", "1993"}, "tillwrt: new needs --month M\n"},
         {{"--business", "A", "--year", "1993", "--month", "1", "--colour", "red"},
-         "tillwrt: new has no option --colour\n"},
+         "tillwrt: unknown option '--colour'\nTry 'tillwrt new --help'.\n"},
         {{"AT.RCT", "--business", "A", "--year", "1993", "--month", "1"},
          "tillwrt: new takes no file name"},
     };

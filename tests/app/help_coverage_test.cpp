@@ -1,6 +1,7 @@
 // The help file the build makes, against the program: every help context
 // has a real topic, every cross reference leads to one, and the index leads
 // to them all; the topic of the command line names what the usage text does.
+#include "app/command_help.h"
 #include "app/data_commands.h"
 #include "app/rcpt_app.h"
 #include "app/report_command.h"
@@ -206,7 +207,7 @@ TEST_F(HelpCoverageTest, TopicsAreReachedFromTheTopicsThatTellOfThem) {
 // text, and names no option the program does not take.
 TEST_F(HelpCoverageTest, TheCommandLineTopicNamesTheCommandsAndOptionsOfTheUsage) {
     const std::vector<std::string> usage =
-        Words(std::string("tillwrt --help\ntillwrt --version\n") + DataUsage + ReportUsage);
+        Words("tillwrt --help\ntillwrt --version\n" + ProgramUsage());
     const std::vector<std::string> topic = Words(LinesOf(hcCommandLine));
     const std::set<std::string> commands = Commands(usage);
     // --help, --version, new, export, import and the three reports.

@@ -136,12 +136,19 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
          "tillwrt: --clerk Pat\x80: holds a byte that starts no UTF-8 character\n"},
         {{"accounts", Data, "--first-account", "1234567"},
          "tillwrt: --first-account 1234567: is longer than 6 characters\n"},
-        {{"journal", Data, "--bogus"}, "tillwrt: journal has no option --bogus\n"},
+        {{"journal", Data, "--bogus"},
+         "tillwrt: unknown option '--bogus'\nTry 'tillwrt journal --help'.\n"},
         {{"journal", Data, "--format", "pdf"}, "tillwrt: --format pdf: it is printer or text\n"},
-        {{"journal", Data, "--detail=yes"}, "tillwrt: --detail takes no value\n"},
-        {{"journal", Data, "--from"}, "tillwrt: --from needs a value\n", false},
-        {{"journal"}, "tillwrt: journal needs a data file (FILE.RCT)\n"},
-        {{"journal", Data, Data}, "tillwrt: journal takes one data file, not also " + Data + "\n"},
+        {{"journal", Data, "--detail=yes"},
+         "tillwrt: option '--detail' takes no value\nTry 'tillwrt journal --help'.\n"},
+        {{"journal", Data, "--from"},
+         "tillwrt: option '--from' needs a value\nTry 'tillwrt journal --help'.\n",
+         false},
+        {{"journal"},
+         "tillwrt: journal needs a data file (FILE.RCT)\nTry 'tillwrt journal --help'.\n"},
+        {{"journal", Data, Data},
+         "tillwrt: unexpected argument '" + Data +
+             "': journal takes one data file\nTry 'tillwrt journal --help'.\n"},
         {{"journal", (Dir / "NONE.RCT").string()},
          "tillwrt: " + (Dir / "NONE.RCT").string() + ": No such file or directory\n"},
         {{"journal", Out}, "tillwrt: " + Out + ": is no data file, or it is damaged\n", false},
@@ -153,7 +160,10 @@ TEST_F(ReportCommandTest, ARefusedValueWritesNothingAndExits2) {
             std::ofstream(Out) << "not a data file";
         EXPECT_EQ(Run(c.Words, c.ToFile), 2) << c.Message;
         EXPECT_EQ(Err.substr(0, c.Message.size()), c.Message);
-        EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << Err;
+        // One line, or with the line that names the help, two.
+        EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'),
+                  std::max<std::ptrdiff_t>(1, std::count(c.Message.begin(), c.Message.end(), '\n')))
+            << Err;
         if (!badFile) {
             EXPECT_FALSE(std::filesystem::exists(Out)) << c.Message;
         }

@@ -40,6 +40,11 @@ if [ $rc -ne 0 ] || [ -s "$tmp/err" ]; then
 fi
 grep -q '^TILLWRT(1) ' "$tmp/page" || fail "the page's header names TILLWRT(1)"
 grep -qE '^ +tillwrt - ' "$tmp/page" || fail "the page has its NAME line"
+tail -n 1 "$tmp/page" | grep -qE ' [0-9]{4}-[0-9]{2}-[0-9]{2} ' || fail "the page's footer has its date"
+if grep -q '‐$' "$tmp/page"; then
+    fail "no word is hyphenated at a line end"
+    grep -n '‐$' "$tmp/page" | sed 's/^/| /'
+fi
 
 if ! "$bin" --help >"$tmp/help"; then
     fail "tillwrt --help succeeds"

@@ -8,9 +8,26 @@ bin=$1
 out=$("$bin" --version); rc=$?
 e2e_check "--version prints the version" test "$rc" = 0 -a "$out" = "Tillwright 1.1"
 "$bin" --help | grep -q "usage: tillwrt"; e2e_check "--help prints usage" test "${PIPESTATUS[0]}" = 0
-"$bin" --bogus 2>"$E2E_DIR/err" >/dev/null; rc=$?
-e2e_check "unknown argument exits 2" test "$rc" = 2
-e2e_check "unknown argument gives a usage line" grep -q "usage: tillwrt" "$E2E_DIR/err"
+e2e_check "--help lists exit code 3" grep -qE '^  3 +no usable terminal' <("$bin" --help)
+# A word that does not read is named, with the way to the help, and exits 2.
+for entry in "--bogus|tillwrt: unknown option '--bogus'|Try 'tillwrt --help'." \
+    "bogus|tillwrt: unknown command 'bogus'|Try 'tillwrt --help'." \
+    "journal x.RCT --bogus|tillwrt: unknown option '--bogus'|Try 'tillwrt journal --help'." \
+    "import --dry-run=yes|tillwrt: option '--dry-run' takes no value|Try 'tillwrt import --help'."; do
+    IFS='|' read -r words line1 line2 <<<"$entry"
+    # shellcheck disable=SC2086
+    "$bin" $words 2>"$E2E_DIR/err" >"$E2E_DIR/out"; rc=$?
+    e2e_check "tillwrt $words exits 2" test "$rc" = 2
+    e2e_check "tillwrt $words says so in two lines" \
+        test "$(cat "$E2E_DIR/err")" = "$line1"$'\n'"$line2"
+    e2e_check "tillwrt $words writes nothing to the output" test ! -s "$E2E_DIR/out"
+done
+# Each command tells of its own options.
+for cmd in new export import journal accounts cash; do
+    "$bin" "$cmd" --help >"$E2E_DIR/out" 2>"$E2E_DIR/err"; rc=$?
+    e2e_check "tillwrt $cmd --help exits 0, silent on the error output" test "$rc" = 0 -a ! -s "$E2E_DIR/err"
+    e2e_check "tillwrt $cmd --help prints its synopsis" grep -q "^usage: tillwrt $cmd " "$E2E_DIR/out"
+done
 
 # A copy of the program with no help file beside it, for the message F1
 # gives then.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ struct FileStreamCase {
     const char* Name;
     std::function<std::unique_ptr<TStream>(const std::string&, std::uint16_t)> Open;
 };
+
+// A failure names the case, not the bytes of its function object.
+void PrintTo(const FileStreamCase& c, std::ostream* os) { *os << c.Name; }
 
 class FileStreamTest : public testing::TestWithParam<FileStreamCase> {
 protected:

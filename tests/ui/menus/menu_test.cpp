@@ -4,6 +4,7 @@
 #include "ui/views/window.h"
 
 #include <algorithm>
+#include <ostream>
 
 namespace menutest {
 namespace {
@@ -85,6 +86,9 @@ struct TKeyCase {
     std::vector<std::uint16_t> Expected;
     TCommandSet Disable{};
 };
+
+// A failure names the case, not the bytes of its vectors.
+void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.Name; }
 
 class MenuKeys : public MenuFixture<>, public ::testing::WithParamInterface<TKeyCase> {};
 
