@@ -15,7 +15,9 @@ deps:
 deps-program:
 	@bash scripts/install-deps --program
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# Ninja compiles the layers' libraries side by side, where Make would wait
+# for each library before the next one's files.
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 $(BUILD)/CMakeCache.txt:
 	$(CONFIGURE)
