@@ -20,20 +20,8 @@ std::set<std::string> OptionsIn(const std::string& text) {
 class CommandHelpTest : public DataCommandTest {
 protected:
     // The command line after "tillwrt", in the scratch directory.
-    int RunAny(std::vector<std::string> words) {
-        if (!IsReportCommand(words[0]))
-            return Run(words, Dir);
-        words.insert(words.begin(), "tillwrt");
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        const int code = ReportCommand(static_cast<int>(argv.size()), argv.data());
-        std::fflush(stdout);
-        Out = ::testing::internal::GetCapturedStdout();
-        Err = ::testing::internal::GetCapturedStderr();
-        return code;
+    int RunAny(const std::vector<std::string>& words) {
+        return RunWith(IsReportCommand(words[0]) ? ReportCommand : DataCommand, words, Dir);
     }
 };
 

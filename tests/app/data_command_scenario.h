@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline const std::string Header = "date,account,name,amount,address,category,payment\r\n";
@@ -58,6 +59,12 @@ protected:
     // code, with the standard output in Out and the standard error in Err.
     int Run(std::vector<std::string> words,
             const std::filesystem::path& dir = std::filesystem::current_path()) {
+        return RunWith(DataCommand, std::move(words), dir);
+    }
+
+    // The same for the command line's handler command.
+    int RunWith(int (*command)(int, char**), std::vector<std::string> words,
+                const std::filesystem::path& dir) {
         words.insert(words.begin(), "tillwrt");
         std::vector<char*> argv;
         for (std::string& w : words)
@@ -66,7 +73,7 @@ protected:
         std::filesystem::current_path(dir);
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        const int code = DataCommand(static_cast<int>(argv.size()), argv.data());
+        const int code = command(static_cast<int>(argv.size()), argv.data());
         std::fflush(stdout);
         Out = ::testing::internal::GetCapturedStdout();
         Err = ::testing::internal::GetCapturedStderr();
