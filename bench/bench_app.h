@@ -7,6 +7,7 @@
 #include "ui/drivers/headless_driver.h"
 #include "util/date_util.h"
 
+#include <cstdlib>
 #include <memory>
 
 // The program on an 80 by 25 headless screen with its first frame drawn, as
@@ -17,6 +18,8 @@ struct TBenchApp {
     std::unique_ptr<TRcptApp> App;
 
     TBenchApp() {
+        // No settings file of the user's changes what is measured.
+        ::setenv("TILLWRT_CONFIG", "", 1);
         InitMemory();
         InitRecordGlobals();
         InitDates();

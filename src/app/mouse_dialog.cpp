@@ -12,7 +12,7 @@ TMouseDialog::TMouseDialog()
     Options |= ofCentered;
 
     MouseScrollBar = new TScrollBar(TRect(3, 4, 30, 5));
-    MouseScrollBar->SetParams(DoubleDelay, 1, 20, 20, 1);
+    MouseScrollBar->SetParams(DoubleDelay, MinDoubleDelay, MaxDoubleDelay, MaxDoubleDelay, 1);
     MouseScrollBar->Options |= ofSelectable;
     Insert(MouseScrollBar);
     Insert(new TLabel(TRect(2, 2, 21, 3), "~M~ouse double click", MouseScrollBar));

@@ -6,6 +6,10 @@
 
 class TScrollBar;
 
+// The range of the double-click speed, as the scroll bar offers it.
+inline constexpr int MinDoubleDelay = 1;
+inline constexpr int MaxDoubleDelay = 20;
+
 // Options, Mouse: the double-click speed on a scroll bar, which takes effect
 // at once so that the click tester tries it out, and the check box that
 // swaps the buttons. Cancelled, the dialog puts the speed back as it found

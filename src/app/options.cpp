@@ -49,9 +49,15 @@ void EditColors() {
     TPalette palette = RcptApp->Palettes[AppPalette];
     if (RcptApp->ExecuteDialog(dialog, &palette) == cmCancel)
         return;
+    const bool changed = palette != RcptApp->Palettes[AppPalette];
     RcptApp->Palettes[AppPalette] = palette;
     RcptApp->DoneMemory();
     RcptApp->Redraw();
+    if (!changed)
+        return;
+    // The other modes' palettes stay in the file as they were read.
+    RcptApp->SettingsFile.Settings.Palettes[AppPalette] = palette.Data();
+    RcptApp->SaveSettings();
 }
 
 void EditMouseOptions() {
@@ -59,7 +65,21 @@ void EditMouseOptions() {
         return;
     auto* dialog = new TMouseDialog;
     dialog->HelpCtx = hcOMMouseDBox;
+    const std::uint16_t oldDelay = DoubleDelay;
+    const bool oldReverse = MouseReverse;
     std::uint16_t reverse = MouseReverse ? 1 : 0;
-    if (RcptApp->ExecuteDialog(dialog, &reverse) != cmCancel)
-        MouseReverse = (reverse & 1) != 0;
+    // Cancel puts the speed back by itself.
+    if (RcptApp->ExecuteDialog(dialog, &reverse) == cmCancel)
+        return;
+    MouseReverse = (reverse & 1) != 0;
+    if (DoubleDelay == oldDelay && MouseReverse == oldReverse)
+        return;
+    // Only what was changed is written, so that an untouched setting follows
+    // the program's own.
+    TSettings& kept = RcptApp->SettingsFile.Settings;
+    if (DoubleDelay != oldDelay)
+        kept.DoubleClick = DoubleDelay;
+    if (MouseReverse != oldReverse)
+        kept.ReverseButtons = MouseReverse;
+    RcptApp->SaveSettings();
 }

@@ -14,9 +14,11 @@
 #include "ids/commands.h"
 #include "ids/help_contexts.h"
 #include "platform/paths.h"
+#include "platform/settings_path.h"
 #include "reports/register_reports.h"
 #include "streams/dos_stream.h"
 #include "ui/controls/register_controls.h"
+#include "ui/core/event_queue.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/register_dialogs.h"
 #include "ui/menus/menu_bar.h"
@@ -77,6 +79,14 @@ TStatusItem* HiddenWindowKeys(TStatusItem* next) {
     // clang-format on
 }
 
+// A message about the settings file, in a box wide enough for its name.
+void SettingsMessage(const std::string& text, std::uint16_t options) {
+    TRect r(0, 0, 60, 11);
+    if (Desktop)
+        r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
+    MessageBoxRect(r, text, options);
+}
+
 } // namespace
 
 void RegisterProgramTypes() {
@@ -93,11 +103,13 @@ void RegisterProgramTypes() {
     RegisterReports();
 }
 
-TRcptApp::TRcptApp() {
+TRcptApp::TRcptApp() : SettingsFile(SettingsPath()) {
     InitProgram();
     RcptApp = this;
     for (int mode = apColor; mode <= apMonochrome; ++mode)
         Palettes[mode] = AppPaletteWithHelp(mode);
+    SettingsProblem = SettingsFile.Load(Palettes[apColor].Size());
+    ApplySettings();
     RegisterProgramTypes();
     // Report commands wait for the first file to be opened; cmUndo belongs to
     // the help window.
@@ -270,6 +282,8 @@ void TRcptApp::HandleEvent(TEvent& event) {
         break;
     case cmAboutBox:
         AboutBox();
+        if (!SettingsProblem.empty())
+            SettingsMessage(std::exchange(SettingsProblem, {}), mfWarning | mfOKButton);
         break;
     case cmChangeDir:
         ChangeDirectory();
@@ -324,6 +338,23 @@ void TRcptApp::AboutBox() {
     if (Desktop)
         r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
     MessageBoxRect(r, AboutText, mfInformation | mfOKButton);
+}
+
+void TRcptApp::ApplySettings() {
+    const TSettings& s = SettingsFile.Settings;
+    for (int mode = apColor; mode <= apMonochrome; ++mode)
+        if (s.Palettes[mode])
+            Palettes[mode] = TPalette(*s.Palettes[mode]);
+    if (s.DoubleClick)
+        DoubleDelay = *s.DoubleClick;
+    if (s.ReverseButtons)
+        MouseReverse = *s.ReverseButtons;
+}
+
+void TRcptApp::SaveSettings() {
+    const std::string problem = SettingsFile.Save();
+    if (!problem.empty())
+        SettingsMessage(problem, mfError | mfOKButton);
 }
 
 void TRcptApp::OutOfMemory() {

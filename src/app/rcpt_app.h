@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings.h"
 #include "ui/program/program.h"
 
 #include <string>
@@ -26,6 +27,11 @@ public:
     // The palettes of the three screen modes, which the colour dialog edits.
     TPalette Palettes[3];
 
+    // The settings file of the run, read and put in force at start.
+    TSettingsFile SettingsFile;
+    // Writes the settings after a dialog changed them; a failure is shown.
+    void SaveSettings();
+
 private:
     // Opens the help window on a topic; event is the request.
     void HelpRequest(TEvent& event, int topic);
@@ -33,6 +39,10 @@ private:
 
     bool IgnoringClick = false; // inside a click of a button other than the left
     void AboutBox();
+    // What was wrong with the settings file at start, shown once the
+    // program is up.
+    std::string SettingsProblem;
+    void ApplySettings();
     // The register of the list window in front, or of the form in front.
     void OpenRegister();
 };

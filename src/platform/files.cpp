@@ -52,6 +52,8 @@ int TFileSystem::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, 
 
 int TFileSystem::Dup(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
+int TFileSystem::Mkdir(const std::string& name, mode_t mode) { return ::mkdir(name.c_str(), mode); }
+
 namespace {
 
 TFileSystem RealFileSystem;
@@ -173,4 +175,69 @@ bool ReadFromStart(int fd, std::string& out) {
         out.append(buf, static_cast<std::size_t>(n));
         at += n;
     }
+}
+
+bool MakeDirs(const std::string& dir, mode_t mode) {
+    std::string path = dir;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty())
+        return true;
+    TFileSystem& fs = FileSystem();
+    struct stat st {};
+    if (fs.Stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    // Only the missing parts are made, from the top down: what exists is
+    // never touched, so its mode stays as its owner set it.
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash), mode))
+        return false;
+    if (fs.Mkdir(path, mode) == 0)
+        return true;
+    // Another program may have made it at the same moment.
+    if (errno == EEXIST && fs.Stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        errno = ENOTDIR;
+    }
+    return false;
+}
+
+bool ReadSmallFile(const std::string& name, std::size_t limit, std::string& out) {
+    out.clear();
+    TFileSystem& fs = FileSystem();
+    const int fd = fs.Open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = fs.Fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ok = false;
+    }
+    char buf[4096];
+    while (ok) {
+        const ssize_t n = Uninterrupted([&] { return fs.Read(fd, buf, sizeof buf); });
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > limit) {
+            errno = EFBIG;
+            ok = false;
+        }
+    }
+    const int error = errno;
+    fs.Close(fd);
+    if (!ok)
+        out.clear();
+    errno = error;
+    return ok;
 }

@@ -32,6 +32,7 @@ public:
     virtual int Fchmod(int fd, mode_t mode);
     virtual int Fchown(int fd, uid_t owner, gid_t group);
     virtual int Dup(int fd);
+    virtual int Mkdir(const std::string& name, mode_t mode);
 };
 
 // Repeats a call of the file system that a signal cut short.
@@ -92,3 +93,14 @@ bool MemoryFile(int& writer, int& reader);
 // Everything fd holds, read from its start into out; false with errno set
 // when it cannot be read.
 bool ReadFromStart(int fd, std::string& out);
+
+// The directory dir and any of its parents that are missing, each made with
+// mode; true when dir is a directory then. False with errno set (ENOTDIR
+// when a part of it is no directory) when one cannot be made.
+bool MakeDirs(const std::string& dir, mode_t mode);
+
+// The whole of the regular file name, of at most limit bytes, into out.
+// False with errno set when it cannot be opened or read, EFBIG when it is
+// longer, and EINVAL when it is no regular file, so that a FIFO or a device
+// never blocks the caller.
+bool ReadSmallFile(const std::string& name, std::size_t limit, std::string& out);

@@ -10,16 +10,6 @@
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The leading blanks and the sign that both grammars begin with; the index after them.
 std::size_t SkipSign(std::string_view s, bool& negative) {
     std::size_t i = 0;
@@ -111,7 +101,7 @@ std::int32_t ValInt(std::string_view s, int& code) {
     const std::uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
     std::uint64_t magnitude = 0;
     for (; i < s.size(); ++i) {
-        const int digit = hex ? HexValue(s[i]) : (IsDigit(s[i]) ? s[i] - '0' : -1);
+        const int digit = hex ? HexDigitValue(s[i]) : (IsDigit(s[i]) ? s[i] - '0' : -1);
         if (digit < 0 || (magnitude = magnitude * (hex ? 16 : 10) + digit) > limit) {
             code = ErrorAt(i);
             return 0;

@@ -58,6 +58,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // The text without the blanks at either end.
 std::string_view Trimmed(std::string_view s);
 
+// The value of a hexadecimal digit in either case, -1 for any other
+// character.
+int HexDigitValue(char c);
+
 // A count with a comma before each group of three digits: 16,380.
 std::string CountText(long long n);
 

@@ -5,6 +5,7 @@
 #include "app/click_tester.h"
 #include "app/mouse_dialog.h"
 #include "app/options.h"
+#include "app/options_scenario.h"
 #include "app/rcpt_app.h"
 #include "ids/commands.h"
 #include "support/headless_scenario.h"
@@ -18,21 +19,7 @@
 
 namespace {
 
-struct OptionsTest : HeadlessScenario<> {
-    std::uint16_t SavedDelay = DoubleDelay;
-    bool SavedReverse = MouseReverse;
-
-    void TearDown() override {
-        DoubleDelay = SavedDelay;
-        MouseReverse = SavedReverse;
-        HeadlessScenario::TearDown();
-    }
-    // The About box of start-up closes; then the command runs.
-    void Start(std::uint16_t command) {
-        Screen.Key(kbEnter);
-        Screen.Then([this, command] { RcptApp->PutEvent(TEvent::Message(evCommand, command)); });
-    }
-};
+using OptionsTest = OptionsScenario;
 
 TEST_F(OptionsTest, SpeedChangesLiveAndCancelRestoresIt) {
     DoubleDelay = 8;

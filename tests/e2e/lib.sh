@@ -12,6 +12,10 @@ E2E_STARTS=0
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tillwrt-e2e.XXXXXX")
 E2E_FAILS=0
 E2E_PASSES=0
+# The program keeps its settings under the test's directory, never in the
+# home of the person who runs the tests.
+unset TILLWRT_CONFIG
+export XDG_CONFIG_HOME="$E2E_DIR/config"
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 

@@ -117,6 +117,10 @@ struct TFaultFileSystem : TFileSystem {
         MaybeStop();
         return Fault("dup", false) ? -1 : TFileSystem::Dup(fd);
     }
+    int Mkdir(const std::string& name, mode_t mode) override {
+        MaybeStop();
+        return Fault("mkdir", false) ? -1 : TFileSystem::Mkdir(name, mode);
+    }
 };
 
 // Runs run with each fault a sweep tries over the calls of an operation:

@@ -8,7 +8,10 @@
 #include "ui/core/driver.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 // The driver the program draws on and reads from.
 class TDriverGuard {
@@ -68,4 +71,28 @@ public:
 
 private:
     std::filesystem::path Saved;
+};
+
+// An environment variable, set to a value or unset (nullptr).
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : Name(name) {
+        if (const char* old = std::getenv(name))
+            Saved = old;
+        Set(value);
+    }
+    ~TEnvVar() { Set(Saved ? Saved->c_str() : nullptr); }
+    TEnvVar(const TEnvVar&) = delete;
+    TEnvVar& operator=(const TEnvVar&) = delete;
+
+    void Set(const char* value) {
+        if (value)
+            ::setenv(Name.c_str(), value, 1);
+        else
+            ::unsetenv(Name.c_str());
+    }
+
+private:
+    std::string Name;
+    std::optional<std::string> Saved;
 };
