@@ -165,7 +165,7 @@ std::string TSettingsFile::Save() const {
         return {};
     const std::string text = FormatSettings(Settings);
     TOutputFile out;
-    // The base directory specification asks for private directories.
+    // Directories made for the settings are private to the user.
     const bool saved = MakeDirs(FSplit(Name).Dir, 0700) && out.Open(Name) >= 0 &&
                        WriteAll(out.Descriptor(), text.data(), text.size()) && out.Commit();
     if (saved)

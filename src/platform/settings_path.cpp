@@ -24,7 +24,7 @@ std::string WithoutTrailingSlashes(std::string dir) {
 std::string SettingsPath(const char* config, const char* xdgConfigHome, const char* home) {
     if (config)
         return config;
-    // The base directory specification ignores a relative value.
+    // XDG_CONFIG_HOME counts only as an absolute path; a relative one is ignored.
     if (xdgConfigHome && xdgConfigHome[0] == '/')
         return WithoutTrailingSlashes(xdgConfigHome) + "/tillwrt/settings";
     if (home && home[0] == '/')
