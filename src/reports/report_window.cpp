@@ -86,12 +86,6 @@ TReportViewer::TReportViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrol
     SetLimit(static_cast<int>(width), static_cast<int>(Lines.size()));
 }
 
-std::string TReportViewer::RowText(int row) const {
-    if (row < 0 || row >= Rows())
-        return {};
-    return ReportLineText(Lines[static_cast<std::size_t>(row)]);
-}
-
 void TReportViewer::Draw() {
     const std::uint8_t normal = MapColor(1);
     const std::uint8_t underlined = MapColor(2);

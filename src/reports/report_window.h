@@ -30,10 +30,7 @@ public:
     void AskPrint();
 
     int Rows() const { return static_cast<int>(Lines.size()); }
-    // A row as code page 437 text, blanks at the end dropped.
-    std::string RowText(int row) const;
     const std::string& PrinterBytes() const { return Bytes; }
-    TPoint MatchAt() const { return Match; }
 
 private:
     // FindNext, and a message when the report does not hold the text.

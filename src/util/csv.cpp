@@ -292,11 +292,6 @@ TCsvReader::TResult TCsvReader::Fail(int startLine, const char* message) {
     return TResult::Bad;
 }
 
-bool NeedsCsvQuotes(std::string_view field) {
-    const char* const end = field.data() + field.size();
-    return SpecialAt<true>(field.data(), end) != end;
-}
-
 void AppendCsvField(std::string& out, std::string_view field) {
     // The scan for a byte that needs quotes stops at the first; the bytes
     // before it need no second look.

@@ -134,9 +134,6 @@ private:
 // byte order mark is quoted too when out is empty, so that the mark is not taken for
 // the text's own.
 void AppendCsvField(std::string& out, std::string_view field);
-// Whether AppendCsvField would quote a field past the start of a text: it
-// holds a comma, a quote, a CR or an LF.
-bool NeedsCsvQuotes(std::string_view field);
 // Appends a record: its fields separated by commas, then CR LF. A record of one empty
 // field is written "" (a bare line end would read back as no record); a record of no
 // fields is a bare line end, which reads back as nothing.
