@@ -81,10 +81,7 @@ TStatusItem* HiddenWindowKeys(TStatusItem* next) {
 
 // A message about the settings file, in a box wide enough for its name.
 void SettingsMessage(const std::string& text, std::uint16_t options) {
-    TRect r(0, 0, 60, 11);
-    if (Desktop)
-        r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
-    MessageBoxRect(r, text, options);
+    MessageBoxSized(TPoint{60, 11}, text, options);
 }
 
 } // namespace
@@ -334,10 +331,7 @@ void TRcptApp::OpenRegister() {
 }
 
 void TRcptApp::AboutBox() {
-    TRect r(0, 0, 40, 10);
-    if (Desktop)
-        r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
-    MessageBoxRect(r, AboutText, mfInformation | mfOKButton);
+    MessageBoxSized(TPoint{40, 10}, AboutText, mfInformation | mfOKButton);
 }
 
 void TRcptApp::ApplySettings() {

@@ -36,7 +36,11 @@ TGroup* Host() { return ViewRoot ? ViewRoot->ModalHost() : nullptr; }
 } // namespace
 
 std::uint16_t MessageBox(std::string_view msg, std::uint16_t options) {
-    TRect r(0, 0, 40, 9);
+    return MessageBoxSized(TPoint{40, 9}, msg, options);
+}
+
+std::uint16_t MessageBoxSized(TPoint size, std::string_view msg, std::uint16_t options) {
+    TRect r(0, 0, size.X, size.Y);
     if (TGroup* host = Host())
         r.Move((host->Size.X - r.B.X) / 2, (host->Size.Y - r.B.Y) / 2);
     return MessageBoxRect(r, msg, options);

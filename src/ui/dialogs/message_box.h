@@ -31,3 +31,6 @@ std::uint16_t MessageBox(std::string_view msg, std::uint16_t options);
 
 // The same in the rectangle r, in desktop coordinates.
 std::uint16_t MessageBoxRect(const TRect& r, std::string_view msg, std::uint16_t options);
+
+// The same in a box of the given size centred on the desktop.
+std::uint16_t MessageBoxSized(TPoint size, std::string_view msg, std::uint16_t options);
